@@ -1,0 +1,22 @@
+#include "LangZahlRechnen.hpp"
+
+namespace LangZahlRechnen {
+
+Fehler Fehler::keinInteger(std::string_view text) {
+    std::string meldung;
+    meldung.reserve(text.size() + 40);
+    meldung.append("'").append(text).append("' ist kein gültiger Integerwert");
+    return {Art::Konvertierung, meldung};
+}
+
+Fehler Fehler::speicher() { return {Art::Speicher, "Zu wenig Arbeitsspeicher"}; }
+
+Fehler Fehler::divisionDurchNull() {
+    return {Art::DivisionDurchNull, "Gleitkommadivision durch Null"};
+}
+
+Fehler Fehler::bereich() { return {Art::Bereich, "Fehler bei Bereichsprüfung"}; }
+
+Fehler Fehler::ueberlauf() { return {Art::Ueberlauf, "Integerüberlauf"}; }
+
+}  // namespace LangZahlRechnen

@@ -1,0 +1,64 @@
+// Sum and difference, limb by limb with a carry or borrow of 0 or 1. Every
+// intermediate is a whole number below 2B, exact in the 64-bit significand.
+#include "FeldIntern.hpp"
+
+namespace LangZahlRechnen {
+
+void FeldAdd(TFeld& r, TFeld a, TFeld b) {
+    intern::mitReservat(a);
+    intern::mitReservat(b);
+    std::size_t n;
+    if (a.size() > b.size()) {
+        n = a.size() - 1;
+        b.resize(a.size());
+    } else {
+        n = b.size() - 1;
+        a.resize(b.size());
+    }
+    long double carry = 0;
+    r.resize(n + 1);
+    for (std::size_t i = 1; i <= n; ++i) {
+        long double t = (a[i] + b[i]) + carry;
+        if (t < kBasis) {
+            carry = 0;
+        } else {
+            t = t - kBasis;
+            carry = 1;
+        }
+        r[i] = t;
+    }
+    if (carry > 0) {
+        r.resize(n + 2);
+        r[n + 1] = carry;
+    }
+}
+
+void FeldSub(TFeld& r, TFeld a, TFeld b) {
+    intern::mitReservat(a);
+    intern::mitReservat(b);
+    if (intern::kleiner(a, b)) {
+        r.resize(2);
+        r[0] = -1;
+        r[1] = -1;
+        return;
+    }
+    b.resize(a.size());
+    r.resize(a.size());
+    const std::size_t n = a.size() - 1;
+    long double borrow = 0;
+    for (std::size_t i = 1; i <= n; ++i) {
+        long double t = (a[i] - b[i]) - borrow;
+        if (t >= 0) {
+            borrow = 0;
+        } else {
+            t = t + kBasis;
+            borrow = 1;
+        }
+        r[i] = t;
+    }
+    std::size_t k = n;
+    while (k > 1 && r[k] == 0) --k;
+    r.resize(k + 1);
+}
+
+}  // namespace LangZahlRechnen

@@ -1,0 +1,74 @@
+// The product. Small factors use the extended-real schoolbook loop below; from
+// kern::kMulSchwelle limbs in the shorter factor on, the limb kernels take over
+// (Karatsuba, then an exact number-theoretic transform) and give the same
+// limbs, since both compute the exact product.
+#include "FeldIntern.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+namespace LangZahlRechnen {
+namespace {
+
+// Row by row: every limb of r and every carry stays a whole number in
+// [0, B - 1], so h = a[i] * b[j] + r[..] + carry <= B^2 - 1 < 2^60 is exact,
+// and trunc(h / B) is exactly floor(h / B): the rounded quotient is below 2^30
+// with an error below 2^-35, while a non-integral quotient lies at least 1/B
+// from the next integer.
+void schulMul(TFeld& r, const TFeld& a, const TFeld& b, std::size_t laenge) {
+    const std::size_t nA = a.size() - 1;
+    const std::size_t nB = b.size() - 1;
+    r.resize(laenge);
+    for (std::size_t i = 1; i < laenge; ++i) r[i] = 0;
+    for (std::size_t j = 1; j <= nB; ++j) {
+        long double carry = 0;
+        for (std::size_t i = 1; i <= nA; ++i) {
+            const long double h = ((a[i] * b[j]) + r[i + j - 1]) + carry;
+            carry = std::trunc(h / kBasis);
+            r[i + j - 1] = h - carry * kBasis;
+        }
+        r[nA + j] = carry;
+    }
+}
+
+void kernMul(TFeld& r, const TFeld& a, const TFeld& b, std::size_t laenge) {
+    try {
+        const auto x = intern::alsKernLimbs(a, a.size() - 1);
+        std::vector<kern::Limb> produkt(laenge - 1);
+        if (&a == &b) {
+            kern::sqr(produkt, x);
+        } else {
+            const auto y = intern::alsKernLimbs(b, b.size() - 1);
+            kern::mul(produkt, x, y);
+        }
+        r.resize(laenge);
+        std::copy(produkt.begin(), produkt.end(), r.data() + 1);
+    } catch (const std::bad_alloc&) {
+        throw Fehler::speicher();
+    }
+}
+
+void mulInto(TFeld& r, const TFeld& a, const TFeld& b) {
+    const std::size_t laenge = a.size() + b.size() - 1;
+    if (std::min(a.size(), b.size()) - 1 < kern::kMulSchwelle)
+        schulMul(r, a, b, laenge);
+    else
+        kernMul(r, a, b, laenge);
+    std::size_t l = laenge;
+    while (l > 2 && r[l - 1] == 0) --l;
+    r.resize(l);
+}
+
+}  // namespace
+
+void FeldMul(TFeld& r, TFeld a, TFeld b) {
+    intern::mitReservat(a);
+    intern::mitReservat(b);
+    if (a == b)
+        mulInto(r, a, a);
+    else
+        mulInto(r, a, b);
+}
+
+}  // namespace LangZahlRechnen

@@ -1,0 +1,108 @@
+// LangZahlRechnen: non-negative integers of any length in base 10^9, each limb
+// held in an 80-bit x87 extended real.
+//
+// A TFeld of length n >= 2 holds n - 1 limbs, least significant first, at
+// indices 1 .. n - 1; index 0 is a reserved slot that is not part of the number.
+// Operations take their operands by value and write an output variable that may
+// be the very variable passed as an operand.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace LangZahlRechnen {
+
+static_assert(std::numeric_limits<long double>::digits == 64,
+              "limbs need the 64-bit significand of the x87 extended format");
+
+inline constexpr long double kBasis = 1'000'000'000.0L;  // B = 10^9
+
+// The errors a user can meet, each with the platform's German message.
+class Fehler : public std::runtime_error {
+public:
+    enum class Art {
+        Konvertierung,      // "'%s' ist kein gültiger Integerwert"
+        Speicher,           // "Zu wenig Arbeitsspeicher"
+        DivisionDurchNull,  // "Gleitkommadivision durch Null"
+        Bereich,            // "Fehler bei Bereichsprüfung"
+        Ueberlauf,          // "Integerüberlauf"
+    };
+
+    Fehler(Art art, const std::string& meldung) : std::runtime_error(meldung), art_(art) {}
+    Art art() const noexcept { return art_; }
+
+    static Fehler keinInteger(std::string_view text);
+    static Fehler speicher();
+    static Fehler divisionDurchNull();
+    static Fehler bereich();
+    static Fehler ueberlauf();
+
+private:
+    Art art_;
+};
+
+// A resizable array of extended reals with value semantics. Growing keeps every
+// element (the reserved slot included) and sets the new ones to +0.0; running
+// out of memory raises Fehler::speicher().
+class TFeld {
+public:
+    TFeld() = default;
+    TFeld(const TFeld& other);
+    TFeld(TFeld&&) noexcept = default;
+    TFeld& operator=(const TFeld& other);
+    TFeld& operator=(TFeld&&) noexcept = default;
+
+    std::size_t size() const noexcept { return elemente_.size(); }
+    long double& operator[](std::size_t i) noexcept { return elemente_[i]; }
+    const long double& operator[](std::size_t i) const noexcept { return elemente_[i]; }
+    void resize(std::size_t n);
+
+    long double* data() noexcept { return elemente_.data(); }
+    const long double* data() const noexcept { return elemente_.data(); }
+
+    friend bool operator==(const TFeld&, const TFeld&) = default;
+
+private:
+    std::vector<long double> elemente_;
+};
+
+// r := n. r's reserved slot is kept (0 for a variable that held no array).
+void FeldFromCardinal(TFeld& r, std::uint32_t n);
+
+// r := the number written in the decimal digits of s, ceil(|s| / 9) limbs,
+// leading zero limbs kept. Any other character raises Fehler::keinInteger,
+// naming the rightmost one (a whole UTF-8 sequence where it is one).
+void FeldFromStr(std::string_view s, TFeld& r);
+
+// s := the decimal text of a; the top limb without leading zeros, every lower
+// limb as nine digits. A TFeld of length 1 prints its reserved slot.
+void FeldToStr(TFeld a, std::string& s);
+
+// a < b, comparing lengths before limbs.
+bool FeldLess(TFeld a, TFeld b);
+
+// r := a + b, untrimmed.
+void FeldAdd(TFeld& r, TFeld a, TFeld b);
+
+// r := a - b, trimmed; when FeldLess(a, b), the negative-result marker
+// (length 2, reserved slot and limb -1).
+void FeldSub(TFeld& r, TFeld a, TFeld b);
+
+// r := a * b, trimmed.
+void FeldMul(TFeld& r, TFeld a, TFeld b);
+
+// q := a div b, rem := a mod b, both trimmed; when a is the smaller (by
+// FeldLess after lengthening both by a zero limb) rem is that lengthened a and
+// q is 0. A zero divisor gives 999,999,999 for every leading zero limb and
+// raises Fehler::divisionDurchNull() at the first nonzero one.
+void FeldDivMod(TFeld& q, TFeld& rem, TFeld a, TFeld b);
+
+// r := floor(sqrt(a)), trimmed; a may carry zero top limbs.
+void FeldISqrt(TFeld& r, TFeld a);
+
+}  // namespace LangZahlRechnen

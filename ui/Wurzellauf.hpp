@@ -1,0 +1,55 @@
+// The root computation run, free of any window toolkit: it turns the texts of
+// the two inputs into the four output lines and the seconds the root took.
+// The window and the command line are its faces.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace Mirtabo {
+
+// What a face does around the timed part of a run: the busy sign and the clock.
+class Laufbegleiter {
+public:
+    virtual ~Laufbegleiter() = default;
+    // Called right before the first clock reading (the busy pointer goes on).
+    virtual void rechnungBeginnt() {}
+    // Called once after the second clock reading, or when the run fails after
+    // rechnungBeginnt() (the busy pointer goes off again).
+    virtual void rechnungEndet() noexcept {}
+    // Seconds since local midnight.
+    virtual long double uhr() = 0;
+};
+
+struct Laufergebnis {
+    // "Wurzel=", the root line, "Kontrolle=", the check line.
+    std::array<std::string, 4> zeilen;
+    // Seconds the root took, never negative (a run across midnight counts on).
+    long double sekunden = 0;
+};
+
+// The local time of day in seconds, to the millisecond: from 0 at midnight
+// to just under 86,400.
+long double tageszeitSekunden();
+
+// The number of decimal places written in text: optional leading blanks, an
+// optional sign, decimal digits. A negative value raises the range error; no
+// number, or one beyond 4,294,967,295, raises the conversion error naming text.
+std::uint32_t nachkommastellenAusText(std::string_view text);
+
+// Digits with a "," before their last `nachkommastellen` digits, padded with
+// leading zeros so that at least one digit stands before it.
+std::string mitKomma(std::string ziffern, std::uint64_t nachkommastellen);
+
+// The label text of a run's seconds: "%0.2f" with the given decimal separator,
+// then " sek.".
+std::string sekundenText(long double sekunden, std::string_view dezimaltrenner);
+
+// One run: the root of the radicand text to the given number of places,
+// truncated, and its square as the check line. Errors are LangZahlRechnen::Fehler.
+Laufergebnis wurzelLauf(std::string_view radikand, std::string_view nachkommastellen,
+                        Laufbegleiter& begleiter);
+
+}  // namespace Mirtabo
