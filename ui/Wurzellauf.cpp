@@ -130,6 +130,12 @@ std::string sekundenText(long double sekunden, std::string_view dezimaltrenner) 
     return s + " sek.";
 }
 
+std::string meldungMitPunkt(std::string_view meldung) {
+    std::string s(meldung);
+    if (!s.empty() && static_cast<unsigned char>(s.back()) > '.') s.push_back('.');
+    return s;
+}
+
 Laufergebnis wurzelLauf(std::string_view radikand, std::string_view nachkommastellen,
                         Laufbegleiter& begleiter) {
     try {

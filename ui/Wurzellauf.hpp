@@ -47,6 +47,10 @@ std::string mitKomma(std::string ziffern, std::uint64_t nachkommastellen);
 // then " sek.".
 std::string sekundenText(long double sekunden, std::string_view dezimaltrenner);
 
+// An error message as the user reads it: with a full stop appended when its
+// last character sorts after the full stop (as letters and digits do).
+std::string meldungMitPunkt(std::string_view meldung);
+
 // One run: the root of the radicand text to the given number of places,
 // truncated, and its square as the check line. Errors are LangZahlRechnen::Fehler.
 Laufergebnis wurzelLauf(std::string_view radikand, std::string_view nachkommastellen,
