@@ -1,0 +1,230 @@
+// The run: its lines against the digit-by-digit passes it replaces and against
+// GMP, its input conversion, its clock and its errors.
+#include "Wurzellauf.hpp"
+
+#include "LangZahlRechnen.hpp"
+
+#include <gmp.h>
+#include <gtest/gtest.h>
+
+#include <random>
+
+using namespace LangZahlRechnen;
+using Mirtabo::Laufbegleiter;
+using Mirtabo::wurzelLauf;
+
+namespace {
+
+class Testbegleiter : public Laufbegleiter {
+public:
+    long double zeiten[2] = {100.0L, 100.25L};
+    int gelesen = 0, begonnen = 0, beendet = 0;
+    void rechnungBeginnt() override { ++begonnen; }
+    void rechnungEndet() noexcept override { ++beendet; }
+    long double uhr() override { return zeiten[gelesen++ % 2]; }
+};
+
+std::string text(const TFeld& f) {
+    std::string s;
+    FeldToStr(f, s);
+    return s;
+}
+
+// The root line as one pass per decimal place finds it: the candidates 10w,
+// 10w + 1, ... squared anew until the square is no longer below N * 100^k.
+std::string wurzelZeileDerDurchlaeufe(const std::string& radikand, std::uint32_t nk) {
+    TFeld r, w, q, hundert, zehn, eins;
+    FeldFromStr(radikand, r);
+    FeldFromCardinal(hundert, 100);
+    FeldFromCardinal(zehn, 10);
+    FeldFromCardinal(eins, 1);
+    FeldISqrt(w, r);
+    std::string zeile = text(w) + ",";
+    for (std::uint32_t k = 0; k < nk; ++k) {
+        FeldMul(w, w, zehn);
+        FeldMul(q, w, w);
+        FeldMul(r, r, hundert);
+        int d = 0;
+        while (FeldLess(q, r)) {
+            ++d;
+            FeldAdd(w, w, eins);
+            FeldMul(q, w, w);
+        }
+        if (d > 0) {
+            --d;
+            FeldSub(w, w, eins);
+        }
+        zeile += static_cast<char>('0' + d);
+    }
+    return zeile;
+}
+
+std::array<std::string, 4> zeilen(const std::string& radikand, const std::string& nk) {
+    Testbegleiter begleiter;
+    return wurzelLauf(radikand, nk, begleiter).zeilen;
+}
+
+TEST(Wurzellauf, LinesOfTheKnownCases) {
+    const struct {
+        const char* radikand;
+        const char* nk;
+        const char* wurzel;
+        const char* kontrolle;
+    } faelle[] = {
+        {"2", "23", "1,41421356237309504880168", "1,9999999999999999999999753242086479808039708224"},
+        {"2", "1", "1,4", "1,96"},
+        {"2", "0", "1,", "1,"},
+        {"1001", "0", "31,", "961,"},
+        {"4", "3", "2,000", "4,000000"},
+        {"0", "3", "0,000", "0,000000"},
+        {"1", "3", "1,000", "1,000000"},
+        {"123456789012345678901234567890", "10", "351364182882014,4253111222",
+         "123456789012345678901234541066,98996177226702333284"},
+        {"0002", "5", "1,41421", "1,9999899241"},
+        {"10", "1", "3,1", "9,61"},
+        {"1000", "1", "31,6", "998,56"},
+        {"", "3", "0,000", "0,000000"},
+        {"", "0", "0,", "0,"},
+        {"000000000000000000000000000049", "2", "7,00", "49,0000"},
+        {"99", "2", "9,94", "98,8036"},
+    };
+    for (const auto& f : faelle) {
+        const auto z = zeilen(f.radikand, f.nk);
+        EXPECT_EQ(z[0], "Wurzel=");
+        EXPECT_EQ(z[1], f.wurzel) << f.radikand << " / " << f.nk;
+        EXPECT_EQ(z[2], "Kontrolle=");
+        EXPECT_EQ(z[3], f.kontrolle) << f.radikand << " / " << f.nk;
+    }
+}
+
+TEST(Wurzellauf, RootLineEqualsTheDigitByDigitPasses) {
+    std::mt19937_64 zufall(7);
+    for (int runde = 0; runde < 300; ++runde) {
+        std::string radikand;
+        const std::size_t stellen = zufall() % 31;
+        for (std::size_t i = 0; i < stellen; ++i) radikand += static_cast<char>('0' + zufall() % 10);
+        const auto nk = static_cast<std::uint32_t>(zufall() % 201);
+        ASSERT_EQ(zeilen(radikand, std::to_string(nk))[1], wurzelZeileDerDurchlaeufe(radikand, nk))
+            << radikand << " / " << nk;
+    }
+}
+
+TEST(Wurzellauf, LargeRunsAgreeWithGmp) {
+#if defined(__SANITIZE_ADDRESS__)
+    const std::uint32_t groessen[] = {1'000, 20'000};
+#else
+    const std::uint32_t groessen[] = {1'000, 20'000, 300'000};
+#endif
+    for (const std::uint32_t nk : groessen) {
+        const std::string radikand = "123456789012345678901234567890";
+        mpz_t w, k;
+        mpz_init_set_str(w, radikand.c_str(), 10);
+        mpz_init(k);
+        mpz_ui_pow_ui(k, 10, 2 * static_cast<unsigned long>(nk));
+        mpz_mul(w, w, k);
+        mpz_sqrt(w, w);
+        mpz_mul(k, w, w);
+        std::string ws(mpz_sizeinbase(w, 10) + 1, '\0'), ks(mpz_sizeinbase(k, 10) + 1, '\0');
+        mpz_get_str(ws.data(), 10, w);
+        mpz_get_str(ks.data(), 10, k);
+        ws.resize(ws.find('\0'));
+        ks.resize(ks.find('\0'));
+        mpz_clears(w, k, nullptr);
+
+        const auto z = zeilen(radikand, std::to_string(nk));
+        EXPECT_EQ(z[1], Mirtabo::mitKomma(ws, nk)) << nk;
+        EXPECT_EQ(z[3], Mirtabo::mitKomma(ks, 2ull * nk)) << nk;
+        EXPECT_EQ(z[1].substr(0, 16), "351364182882014,");
+    }
+}
+
+TEST(Wurzellauf, BadInputRaisesThePlatformsErrorsAndNeverStartsTheClock) {
+    const struct {
+        const char* radikand;
+        const char* nk;
+        Fehler::Art art;
+        const char* meldung;
+    } faelle[] = {
+        {"12a4", "23", Fehler::Art::Konvertierung, "'a' ist kein gültiger Integerwert"},
+        {"1 2", "x", Fehler::Art::Konvertierung, "' ' ist kein gültiger Integerwert"},
+        {"2", "", Fehler::Art::Konvertierung, "'' ist kein gültiger Integerwert"},
+        {"2", "-5", Fehler::Art::Bereich, "Fehler bei Bereichsprüfung"},
+        {"2", "  -7", Fehler::Art::Bereich, "Fehler bei Bereichsprüfung"},
+        {"2", "7 ", Fehler::Art::Konvertierung, "'7 ' ist kein gültiger Integerwert"},
+        {"2", "0x10", Fehler::Art::Konvertierung, "'0x10' ist kein gültiger Integerwert"},
+        {"2", "+", Fehler::Art::Konvertierung, "'+' ist kein gültiger Integerwert"},
+        {"2", "4294967296", Fehler::Art::Konvertierung,
+         "'4294967296' ist kein gültiger Integerwert"},
+        {"€", "5", Fehler::Art::Konvertierung, "'€' ist kein gültiger Integerwert"},
+    };
+    for (const auto& f : faelle) {
+        Testbegleiter begleiter;
+        try {
+            wurzelLauf(f.radikand, f.nk, begleiter);
+            ADD_FAILURE() << "no error for " << f.radikand << " / " << f.nk;
+        } catch (const Fehler& e) {
+            EXPECT_EQ(e.art(), f.art);
+            EXPECT_STREQ(e.what(), f.meldung);
+        }
+        EXPECT_EQ(begleiter.begonnen, 0);
+        EXPECT_EQ(begleiter.gelesen, 0);
+    }
+}
+
+TEST(Wurzellauf, PlacesAcceptBlanksAndASign) {
+    const std::pair<const char*, std::uint32_t> faelle[] = {
+        {"23", 23}, {" 7", 7}, {"+7", 7}, {"  +0", 0}, {"-0", 0}, {"000012", 12},
+        {"4294967295", 4'294'967'295u},
+    };
+    for (const auto& [text, wert] : faelle) EXPECT_EQ(Mirtabo::nachkommastellenAusText(text), wert);
+}
+
+TEST(Wurzellauf, TimesTheRootAndCountsOnAcrossMidnight) {
+    Testbegleiter begleiter;
+    const auto ergebnis = wurzelLauf("2", "23", begleiter);
+    EXPECT_EQ(ergebnis.sekunden, 0.25L);
+    EXPECT_EQ(begleiter.begonnen, 1);
+    EXPECT_EQ(begleiter.beendet, 1);
+
+    Testbegleiter mitternacht;
+    mitternacht.zeiten[0] = 86'399.5L;
+    mitternacht.zeiten[1] = 0.25L;
+    EXPECT_EQ(wurzelLauf("2", "2", mitternacht).sekunden, 0.75L);
+}
+
+TEST(Wurzellauf, EndsTheBusySignWhenMemoryRunsOut) {
+    struct Erschoepft : Testbegleiter {
+        long double uhr() override {
+            if (gelesen++ > 0) throw std::bad_alloc();
+            return 0;
+        }
+    } begleiter;
+    try {
+        wurzelLauf("2", "1000", begleiter);
+        ADD_FAILURE() << "no error";
+    } catch (const Fehler& e) {
+        EXPECT_EQ(e.art(), Fehler::Art::Speicher);
+        EXPECT_STREQ(e.what(), "Zu wenig Arbeitsspeicher");
+    }
+    EXPECT_EQ(begleiter.begonnen, 1);
+    EXPECT_EQ(begleiter.beendet, 1);
+}
+
+TEST(Wurzellauf, SecondsAndMessagesAsTheUserReadsThem) {
+    EXPECT_EQ(Mirtabo::sekundenText(0.05L, ","), "0,05 sek.");
+    EXPECT_EQ(Mirtabo::sekundenText(12.345L, "."), "12.35 sek.");
+    EXPECT_EQ(Mirtabo::sekundenText(0, ","), "0,00 sek.");
+    EXPECT_EQ(Mirtabo::meldungMitPunkt("Fehler bei Bereichsprüfung"), "Fehler bei Bereichsprüfung.");
+    EXPECT_EQ(Mirtabo::meldungMitPunkt("'' ist kein gültiger Integerwert"),
+              "'' ist kein gültiger Integerwert.");
+    EXPECT_EQ(Mirtabo::meldungMitPunkt("Ende."), "Ende.");
+    EXPECT_EQ(Mirtabo::meldungMitPunkt("Klammer)"), "Klammer)");
+}
+
+TEST(Wurzellauf, ClockRunsWithinTheDay) {
+    const long double t = Mirtabo::tageszeitSekunden();
+    EXPECT_GE(t, 0);
+    EXPECT_LT(t, 86'400);
+}
+
+}  // namespace
