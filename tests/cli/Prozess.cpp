@@ -1,0 +1,107 @@
+#include "Prozess.hpp"
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+extern char** environ;
+
+namespace CliTest {
+namespace {
+
+class TempDatei {
+public:
+    TempDatei() : pfad_("/tmp/mirtabo-cli-test-XXXXXX") {
+        const int fd = mkstemp(pfad_.data());
+        if (fd < 0) throw std::runtime_error("mkstemp: " + std::string(std::strerror(errno)));
+        close(fd);
+    }
+    ~TempDatei() { unlink(pfad_.c_str()); }
+    TempDatei(const TempDatei&) = delete;
+    TempDatei& operator=(const TempDatei&) = delete;
+
+    const std::string& pfad() const { return pfad_; }
+    std::string inhalt() const {
+        std::ifstream f(pfad_, std::ios::binary);
+        std::ostringstream s;
+        s << f.rdbuf();
+        return s.str();
+    }
+
+private:
+    std::string pfad_;
+};
+
+// The parent's environment with LC_ALL replaced, so that sanitizer settings
+// reach the child.
+std::vector<std::string> umgebung(const std::string& locale) {
+    std::vector<std::string> u;
+    for (char** e = environ; *e != nullptr; ++e)
+        if (std::strncmp(*e, "LC_ALL=", 7) != 0) u.emplace_back(*e);
+    u.push_back("LC_ALL=" + locale);
+    return u;
+}
+
+std::vector<char*> zeiger(std::vector<std::string>& texte) {
+    std::vector<char*> z;
+    for (auto& t : texte) z.push_back(t.data());
+    z.push_back(nullptr);
+    return z;
+}
+
+// In the child, between fork and exec: only async-signal-safe calls.
+[[noreturn]] void kind(const char* programm, char* const* argv, char* const* envp,
+                       const char* ausPfad, const char* fehlerPfad, std::size_t adressraum) {
+    const int fehler = open(fehlerPfad, O_WRONLY | O_TRUNC);
+    if (fehler < 0 || dup2(fehler, 2) < 0) _exit(126);
+    if (ausPfad == nullptr) {
+        close(1);
+    } else {
+        const int aus = open(ausPfad, O_WRONLY | O_TRUNC);
+        if (aus < 0 || dup2(aus, 1) < 0) _exit(126);
+    }
+    if (adressraum != 0) {
+        const rlimit grenze{adressraum, adressraum};
+        if (setrlimit(RLIMIT_AS, &grenze) != 0) _exit(126);
+    }
+    execve(programm, argv, envp);
+    _exit(127);
+}
+
+}  // namespace
+
+Ergebnis starte(const std::string& programm, const Aufruf& aufruf) {
+    TempDatei aus, fehler;
+    std::vector<std::string> argumente{programm};
+    argumente.insert(argumente.end(), aufruf.argumente.begin(), aufruf.argumente.end());
+    std::vector<std::string> env = umgebung(aufruf.locale);
+    const auto argv = zeiger(argumente);
+    const auto envp = zeiger(env);
+    const char* ausPfad = aufruf.ausgabeNach.empty() ? aus.pfad().c_str()
+                          : aufruf.ausgabeNach == "-" ? nullptr
+                                                      : aufruf.ausgabeNach.c_str();
+
+    const pid_t pid = fork();
+    if (pid < 0) throw std::runtime_error("fork: " + std::string(std::strerror(errno)));
+    if (pid == 0)
+        kind(programm.c_str(), argv.data(), envp.data(), ausPfad, fehler.pfad().c_str(),
+             aufruf.adressraum);
+
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0)
+        if (errno != EINTR) throw std::runtime_error("waitpid: " + std::string(std::strerror(errno)));
+    Ergebnis e;
+    e.status = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+    e.aus = aus.inhalt();
+    e.fehler = fehler.inhalt();
+    return e;
+}
+
+}  // namespace CliTest

@@ -1,0 +1,29 @@
+// Runs an executable as a child process and collects what it left behind.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace CliTest {
+
+struct Aufruf {
+    std::vector<std::string> argumente;
+    // The child's locale (LC_ALL).
+    std::string locale = "C";
+    // Where standard output goes: "" for a file read back into `aus`, a path
+    // such as "/dev/full", or "-" for a closed descriptor.
+    std::string ausgabeNach;
+    // Limit of the child's address space in bytes (ulimit -v); 0 for none.
+    std::size_t adressraum = 0;
+};
+
+struct Ergebnis {
+    // The exit status, or -(signal number) when a signal ended the child.
+    int status = 0;
+    std::string aus, fehler;
+};
+
+Ergebnis starte(const std::string& programm, const Aufruf& aufruf);
+
+}  // namespace CliTest

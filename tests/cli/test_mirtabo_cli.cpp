@@ -1,0 +1,204 @@
+// mirtabo-cli as a script meets it: the four lines on standard output, the
+// seconds on standard error, the window's messages and the exit status.
+#include "Prozess.hpp"
+
+#include <gmp.h>
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <random>
+#include <regex>
+
+namespace {
+
+using CliTest::Aufruf;
+using CliTest::Ergebnis;
+
+Ergebnis cli(const Aufruf& aufruf) { return CliTest::starte(MIRTABO_CLI, aufruf); }
+
+Aufruf aufrufMit(std::vector<std::string> argumente) {
+    Aufruf aufruf;
+    aufruf.argumente = std::move(argumente);
+    return aufruf;
+}
+
+Ergebnis cli(std::vector<std::string> argumente) { return cli(aufrufMit(std::move(argumente))); }
+
+std::string vierZeilen(const std::string& wurzel, const std::string& kontrolle) {
+    return "Wurzel=\n" + wurzel + "\nKontrolle=\n" + kontrolle + "\n";
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kMitAsan = true;
+#else
+constexpr bool kMitAsan = false;
+#endif
+
+TEST(MirtaboCli, WritesTheFourLinesAndTheSeconds) {
+    const struct {
+        const char *radikand, *nk, *wurzel, *kontrolle;
+    } faelle[] = {
+        {"2", "23", "1,41421356237309504880168", "1,9999999999999999999999753242086479808039708224"},
+        {"10", "1", "3,1", "9,61"},
+        {"0", "3", "0,000", "0,000000"},
+        {"2", "0", "1,", "1,"},
+        {"", "2", "0,00", "0,0000"},
+        // Beyond the window's 30 characters, leading zeros included.
+        {"0000000000000000000000000000000000000000123456789012345678901234567890", "10",
+         "351364182882014,4253111222", "123456789012345678901234567890,91709221367286651284"},
+        // The places are parsed as the window parses them, blanks and sign too.
+        {"4", " +3", "2,000", "4,000000"},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(std::string(f.radikand) + " " + f.nk);
+        const Ergebnis e = cli({f.radikand, f.nk});
+        EXPECT_EQ(e.status, 0);
+        EXPECT_EQ(e.aus, vierZeilen(f.wurzel, f.kontrolle));
+        EXPECT_TRUE(std::regex_match(e.fehler, std::regex("[0-9]+\\.[0-9]{2} sek\\.\n")))
+            << e.fehler;
+    }
+}
+
+TEST(MirtaboCli, SecondsFollowTheDecimalSeparatorOfTheLocale) {
+    const char* deutsch = "de_DE.UTF-8";
+    const std::string vorher = std::setlocale(LC_ALL, nullptr);
+    const bool vorhanden = std::setlocale(LC_ALL, deutsch) != nullptr;
+    std::setlocale(LC_ALL, vorher.c_str());
+    if (!vorhanden) GTEST_SKIP() << "locale " << deutsch << " is not installed";
+    Aufruf aufruf = aufrufMit({"2", "5"});
+    aufruf.locale = deutsch;
+    const Ergebnis e = cli(aufruf);
+    EXPECT_EQ(e.status, 0);
+    EXPECT_TRUE(std::regex_match(e.fehler, std::regex("[0-9]+,[0-9]{2} sek\\.\n"))) << e.fehler;
+    EXPECT_EQ(e.aus, vierZeilen("1,41421", "1,9999899241"));
+}
+
+TEST(MirtaboCli, BadInputGivesTheWindowsMessageAndStatusOne) {
+    const struct {
+        const char *radikand, *nk, *meldung;
+    } faelle[] = {
+        {"12a4", "3", "'a' ist kein gültiger Integerwert."},
+        {"-4", "3", "'-' ist kein gültiger Integerwert."},
+        {"2", "-5", "Fehler bei Bereichsprüfung."},
+        {"2", "", "'' ist kein gültiger Integerwert."},
+        {"2", "4294967296", "'4294967296' ist kein gültiger Integerwert."},
+        {"2", "0x10", "'0x10' ist kein gültiger Integerwert."},
+        // The radicand is read first.
+        {"x", "-5", "'x' ist kein gültiger Integerwert."},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(std::string(f.radikand) + " " + f.nk);
+        const Ergebnis e = cli({f.radikand, f.nk});
+        EXPECT_EQ(e.status, 1);
+        EXPECT_EQ(e.aus, "");
+        EXPECT_EQ(e.fehler, std::string(f.meldung) + "\n");
+    }
+}
+
+TEST(MirtaboCli, WrongNumberOfArgumentsGivesTheUsageAndStatusTwo) {
+    const std::vector<std::vector<std::string>> faelle = {{}, {"2"}, {"2", "3", "4"}, {"--help", "3"}};
+    for (const auto& argumente : faelle) {
+        SCOPED_TRACE(argumente.size());
+        const Ergebnis e = cli(argumente);
+        if (argumente.size() == 2) {
+            EXPECT_EQ(e.status, 1) << "two arguments are always a run";
+            continue;
+        }
+        EXPECT_EQ(e.status, 2);
+        EXPECT_EQ(e.aus, "");
+        EXPECT_EQ(e.fehler.rfind("Aufruf: mirtabo-cli RADIKAND NACHKOMMASTELLEN", 0), 0u) << e.fehler;
+        EXPECT_EQ(e.fehler.find('\n'), e.fehler.size() - 1) << "one line";
+    }
+}
+
+TEST(MirtaboCli, HelpExplainsOnStandardOutput) {
+    const Ergebnis e = cli({"--help"});
+    EXPECT_EQ(e.status, 0);
+    EXPECT_EQ(e.fehler, "");
+    for (const char* teil : {"Aufruf: mirtabo-cli RADIKAND NACHKOMMASTELLEN", "4294967295",
+                             "Wurzel=", "Kontrolle=", "sek.", "Exit-Status"})
+        EXPECT_NE(e.aus.find(teil), std::string::npos) << teil;
+}
+
+// Lost output is a failure: a full device, a closed descriptor, whether the
+// bytes go at once (a large run) or only when the buffer is flushed.
+TEST(MirtaboCli, ReportsOutputThatCouldNotBeWritten) {
+    const struct {
+        std::vector<std::string> argumente;
+        const char *ziel, *grund;
+    } faelle[] = {
+        {{"2", "23"}, "/dev/full", "No space left on device"},
+        {{"2", "100000"}, "/dev/full", "No space left on device"},
+        {{"--help"}, "/dev/full", "No space left on device"},
+        {{"2", "23"}, "-", "Bad file descriptor"},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.argumente[0] + " to " + f.ziel);
+        Aufruf aufruf = aufrufMit(f.argumente);
+        aufruf.ausgabeNach = f.ziel;
+        const Ergebnis e = cli(aufruf);
+        EXPECT_EQ(e.status, 1);
+        EXPECT_EQ(e.fehler, std::string("Die Ausgabe ließ sich nicht schreiben: ") + f.grund + ".\n");
+    }
+}
+
+TEST(MirtaboCli, RunningOutOfMemoryIsAMessageNotACrash) {
+    if (kMitAsan) GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit";
+    for (const char* nk : {"4000000000", "4294967295"}) {
+        SCOPED_TRACE(nk);
+        Aufruf aufruf = aufrufMit({"2", nk});
+        aufruf.adressraum = std::size_t{200} << 20;
+        const Ergebnis e = cli(aufruf);
+        EXPECT_EQ(e.status, 1);
+        EXPECT_EQ(e.aus, "");
+        EXPECT_EQ(e.fehler, "Zu wenig Arbeitsspeicher.\n");
+    }
+}
+
+// The digits written in text: the integer root of N * 100^nk and its square,
+// a comma before the last nk and 2 nk digits.
+std::string zeilenNachGmp(const std::string& radikand, unsigned long nk) {
+    mpz_t n, w, k;
+    mpz_inits(n, w, k, nullptr);
+    mpz_set_str(n, radikand.c_str(), 10);
+    mpz_ui_pow_ui(w, 100, nk);
+    mpz_mul(n, n, w);
+    mpz_sqrt(w, n);
+    mpz_mul(k, w, w);
+    const auto mitKomma = [](const mpz_t z, std::size_t stellen) {
+        std::string s(mpz_sizeinbase(z, 10) + 2, '\0');
+        mpz_get_str(s.data(), 10, z);
+        s.resize(s.find('\0'));
+        if (s.size() <= stellen) s.insert(0, stellen + 1 - s.size(), '0');
+        return s.insert(s.size() - stellen, ",");
+    };
+    const std::string zeilen = vierZeilen(mitKomma(w, nk), mitKomma(k, 2 * nk));
+    mpz_clears(n, w, k, nullptr);
+    return zeilen;
+}
+
+std::string zufallsZiffern(std::mt19937_64& zufall, std::size_t anzahl) {
+    std::uniform_int_distribution<int> ziffer(0, 9);
+    std::string s(anzahl, '0');
+    for (char& c : s) c = static_cast<char>('0' + ziffer(zufall));
+    s[0] = static_cast<char>('1' + ziffer(zufall) % 9);
+    return s;
+}
+
+TEST(MirtaboCli, LargeRunsAgreeWithGmp) {
+    std::mt19937_64 zufall(20261230);
+    const struct {
+        std::size_t radikandStellen;
+        unsigned long nk;
+    } faelle[] = {{30, kMitAsan ? 5'000 : 100'000}, {1'000, 777}, {31, 12'345}};
+    for (const auto& f : faelle) {
+        const std::string radikand = zufallsZiffern(zufall, f.radikandStellen);
+        SCOPED_TRACE(radikand.substr(0, 30) + "... (" + std::to_string(f.radikandStellen) +
+                     " digits) " + std::to_string(f.nk));
+        const Ergebnis e = cli({radikand, std::to_string(f.nk)});
+        EXPECT_EQ(e.status, 0) << e.fehler;
+        EXPECT_TRUE(e.aus == zeilenNachGmp(radikand, f.nk)) << "the lines differ from GMP's";
+    }
+}
+
+}  // namespace
