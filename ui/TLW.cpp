@@ -1,0 +1,82 @@
+#include "TLW.hpp"
+
+#include <string>
+
+#include <QApplication>
+#include <QFont>
+#include <QKeyEvent>
+#include <QLocale>
+#include <QScreen>
+#include <QStyle>
+
+#include "Fehlerbox.hpp"
+#include "Tastenzeichen.hpp"
+#include "Wurzellauf.hpp"
+
+TLW* LW = nullptr;
+
+namespace {
+
+// The busy pointer for the timed part of a run, and TimeSekunden as its clock.
+class Fensterbegleiter final : public Mirtabo::Laufbegleiter {
+public:
+    explicit Fensterbegleiter(const TLW& fenster) : fenster_(fenster) {}
+
+    void rechnungBeginnt() override { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    void rechnungEndet() noexcept override { QApplication::restoreOverrideCursor(); }
+    long double uhr() override { return fenster_.TimeSekunden(); }
+
+private:
+    const TLW& fenster_;
+};
+
+}  // namespace
+
+TLW::TLW(QWidget* parent) : QWidget(parent) {
+    // The form's font; where it is missing, this one has the same pixel sizes.
+    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
+    setupUi(this);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), screen()->geometry()));
+    LabelZeit->adjustSize();
+    LabelSek->adjustSize();
+    for (TLabeledEdit* edit : {EditR, EditNK}) {
+        // Typing reaches the edits only as key presses, which the filter sees.
+        edit->setAttribute(Qt::WA_InputMethodEnabled, false);
+        edit->installEventFilter(this);
+    }
+    connect(Start, &QPushButton::clicked, this, Fehlerbox::abgesichert([this] { StartClick(); }));
+}
+
+void TLW::EditKeyPress([[maybe_unused]] QObject* Sender, char& Key) noexcept {
+    if (Key != '\b' && (Key < '0' || Key > '9'))
+        Key = 0;
+}
+
+void TLW::StartClick() {
+    Ausgabe->clear();
+    Fensterbegleiter begleiter(*this);
+    const Mirtabo::Laufergebnis ergebnis =
+        Mirtabo::wurzelLauf(EditR->text().toStdString(), EditNK->text().toStdString(), begleiter);
+    const std::string dezimaltrenner = QLocale().decimalPoint().toStdString();
+    LabelSek->setText(QString::fromStdString(Mirtabo::sekundenText(ergebnis.sekunden, dezimaltrenner)));
+    LabelSek->adjustSize();
+    for (const std::string& zeile : ergebnis.zeilen)
+        Ausgabe->appendPlainText(QString::fromStdString(zeile));
+}
+
+long double TLW::TimeSekunden() const { return Mirtabo::tageszeitSekunden(); }
+
+// Hands every character a key press would type to EditKeyPress; the press
+// passes only if the filter keeps all of them.
+bool TLW::eventFilter(QObject* beobachtet, QEvent* ereignis) {
+    if (ereignis->type() == QEvent::KeyPress) {
+        for (char Key : getippteZeichen(static_cast<const QKeyEvent&>(*ereignis))) {
+            EditKeyPress(beobachtet, Key);
+            if (Key == 0)
+                return true;
+        }
+    }
+    return QWidget::eventFilter(beobachtet, ereignis);
+}

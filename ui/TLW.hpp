@@ -1,0 +1,32 @@
+// The program's one window: the radicand, the number of decimal places, the
+// button that starts a run, the result lines and the time the root took.
+#pragma once
+
+#include <QWidget>
+
+#include "ui_TLW.h"
+
+// The six controls EditR, EditNK, Ausgabe, Start, LabelZeit and LabelSek come
+// from the form TLW.ui with all their fixed settings.
+class TLW : public QWidget, public Ui::TLW {
+    Q_OBJECT
+
+public:
+    explicit TLW(QWidget* parent = nullptr);
+
+    // The key filter of both edits: Key is the typed character; it keeps
+    // backspace and the ten digits and turns everything else into 0, which
+    // drops the character. Sender is the edit and not consulted.
+    void EditKeyPress(QObject* Sender, char& Key) noexcept;
+    // The click handler of Start: one run. Its errors end it and go to the
+    // error box; Ausgabe is then empty and LabelSek as it was.
+    void StartClick();
+    // The local time of day in seconds, to the millisecond.
+    long double TimeSekunden() const;
+
+protected:
+    bool eventFilter(QObject* beobachtet, QEvent* ereignis) override;
+};
+
+// The one window, set at program start.
+extern TLW* LW;

@@ -1,0 +1,41 @@
+#include "Tastenzeichen.hpp"
+
+#include <QKeyEvent>
+
+namespace {
+
+bool mitCtrlOhneAlt(const QKeyEvent& taste) {
+    const Qt::KeyboardModifiers mods = taste.modifiers();
+    return (mods & Qt::ControlModifier) && !(mods & Qt::AltModifier);
+}
+
+char achtBit(QChar zeichen) { return zeichen.unicode() <= 0xFF ? static_cast<char>(zeichen.unicode()) : '?'; }
+
+}  // namespace
+
+std::string getippteZeichen(const QKeyEvent& taste) {
+    const int key = taste.key();
+    switch (key) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Delete:
+        return {};
+    case Qt::Key_Backspace:
+        return "\b";
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return "\r";
+    case Qt::Key_Escape:
+        return "\x1b";
+    default:
+        break;
+    }
+    // Ctrl+A ... Ctrl+Z are the codes 1 ... 26, whatever text the platform
+    // attaches to them (X11 the control code, a synthetic event the letter).
+    if (mitCtrlOhneAlt(taste) && key >= Qt::Key_A && key <= Qt::Key_Z)
+        return std::string(1, static_cast<char>(key - Qt::Key_A + 1));
+    std::string zeichen;
+    for (QChar c : taste.text())
+        zeichen += achtBit(c);
+    return zeichen;
+}
