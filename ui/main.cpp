@@ -9,5 +9,7 @@ int main(int argc, char* argv[]) {
     TLW fenster;
     LW = &fenster;
     fenster.show();
+    // Where no window manager gives the new window the focus, it takes it.
+    fenster.activateWindow();
     return anwendung.exec();
 }

@@ -1,0 +1,149 @@
+// The error layer: the text it makes of an error, the box it shows, and the
+// window going on after the box.
+#include <new>
+#include <stdexcept>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+#include "Fehlerbox.hpp"
+#include "LangZahlRechnen.hpp"
+#include "TLW.hpp"
+
+Q_DECLARE_METATYPE(std::exception_ptr)
+
+namespace {
+
+// Waits for the modal box, hands it to pruefe and presses its OK button.
+void beantworteBox(std::function<void(QMessageBox&)> pruefe) {
+    auto* warten = new QTimer;
+    QObject::connect(warten, &QTimer::timeout, [warten, pruefe] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        warten->stop();
+        warten->deleteLater();
+        pruefe(*box);
+        QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+    });
+    warten->start(10);
+}
+
+}  // namespace
+
+class FehlerboxTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup() { Fehlerbox::anzeige = nullptr; }
+
+    // A full stop follows when the last character sorts after "."; what
+    // sorts before it or is the full stop itself stays as it is.
+    void punktregel_data() {
+        QTest::addColumn<QString>("nachricht");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("Buchstabe") << "Integerüberlauf" << QStringLiteral("Integerüberlauf.");
+        QTest::newRow("Ziffer") << "Fehler 7" << "Fehler 7.";
+        QTest::newRow("Schrägstrich, knapp hinter dem Punkt") << "a/" << "a/.";
+        QTest::newRow("Umlaut") << QStringLiteral("Größe ä") << QStringLiteral("Größe ä.");
+        QTest::newRow("Apostroph am Ende") << "'x'" << "'x'";
+        QTest::newRow("Bindestrich, knapp vor dem Punkt") << "a-" << "a-";
+        QTest::newRow("Punkt") << "Schluss." << "Schluss.";
+        QTest::newRow("Ausrufezeichen") << "Halt!" << "Halt!";
+        QTest::newRow("Leerzeichen") << "a " << "a ";
+        QTest::newRow("leer") << "" << "";
+    }
+    void punktregel() {
+        QFETCH(QString, nachricht);
+        QFETCH(QString, text);
+        QCOMPARE(Fehlerbox::meldung(std::make_exception_ptr(std::runtime_error(nachricht.toStdString()))), text);
+    }
+
+    void fehlerDesModuls_data() {
+        QTest::addColumn<std::exception_ptr>("fehler");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("Bereich") << std::make_exception_ptr(LangZahlRechnen::Fehler::bereich())
+                                 << QStringLiteral("Fehler bei Bereichsprüfung.");
+        QTest::newRow("Überlauf") << std::make_exception_ptr(LangZahlRechnen::Fehler::ueberlauf())
+                                  << QStringLiteral("Integerüberlauf.");
+        QTest::newRow("kein Integer") << std::make_exception_ptr(LangZahlRechnen::Fehler::keinInteger("x"))
+                                      << QStringLiteral("'x' ist kein gültiger Integerwert.");
+        QTest::newRow("Speicher") << std::make_exception_ptr(std::bad_alloc())
+                                  << QStringLiteral("Zu wenig Arbeitsspeicher.");
+    }
+    void fehlerDesModuls() {
+        QFETCH(std::exception_ptr, fehler);
+        QFETCH(QString, text);
+        QCOMPARE(Fehlerbox::meldung(fehler), text);
+    }
+
+    // The error ends the handler there; the wrapper itself returns normally.
+    void abgesichertBeendetDenHandler() {
+        QStringList gemeldet;
+        Fehlerbox::anzeige = [&gemeldet](const QString& text) { gemeldet << text; };
+        bool weiter = false;
+        auto handler = Fehlerbox::abgesichert([&weiter] {
+            throw std::runtime_error("Abbruch");
+            weiter = true;
+        });
+        handler();
+        QCOMPARE(gemeldet, QStringList{"Abbruch."});
+        QVERIFY(!weiter);
+
+        bool gelaufen = false;
+        Fehlerbox::abgesichert([&gelaufen] { gelaufen = true; })();
+        QVERIFY(gelaufen);
+        QCOMPARE(gemeldet.size(), 1);
+    }
+
+    // The real box: error icon, only OK, the message, the application's
+    // name (the program sets no title of its own) as caption.
+    void dieBox() {
+        bool gesehen = false;
+        beantworteBox([&gesehen](QMessageBox& box) {
+            gesehen = true;
+            QCOMPARE(box.icon(), QMessageBox::Critical);
+            QCOMPARE(box.text(), QStringLiteral("Fehler bei Bereichsprüfung."));
+            QCOMPARE(box.windowTitle(), QGuiApplication::applicationDisplayName());
+            QCOMPARE(box.windowTitle(), QStringLiteral("FehlerboxTest"));
+            QCOMPARE(box.buttons().size(), 1);
+            QVERIFY(box.button(QMessageBox::Ok));
+            QVERIFY(box.isModal());
+        });
+        Fehlerbox::zeige(std::make_exception_ptr(LangZahlRechnen::Fehler::bereich()));
+        QVERIFY(gesehen);
+    }
+
+    // A bad run in the real window: the box comes, is answered, and the
+    // window computes the next run as usual.
+    void fensterBleibtBenutzbar() {
+        TLW fenster;
+        fenster.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&fenster));
+        QGuiApplication::clipboard()->setText(QStringLiteral("12a4"));
+        fenster.EditR->selectAll();
+        fenster.EditR->paste();
+
+        QString text;
+        beantworteBox([&text](QMessageBox& box) { text = box.text(); });
+        QTest::mouseClick(fenster.Start, Qt::LeftButton);
+        QCOMPARE(text, QStringLiteral("'a' ist kein gültiger Integerwert."));
+        QCOMPARE(fenster.Ausgabe->toPlainText(), QString());
+        QCOMPARE(fenster.LabelSek->text(), QStringLiteral(" 0,00 sek."));
+
+        fenster.EditR->setFocus();
+        QTest::keyClick(fenster.EditR, Qt::Key_End);
+        for (int i = 0; i < 4; ++i)
+            QTest::keyClick(fenster.EditR, Qt::Key_Backspace);
+        QTest::keyClicks(fenster.EditR, "4");
+        QTest::mouseClick(fenster.Start, Qt::LeftButton);
+        QCOMPARE(fenster.Ausgabe->toPlainText(), QStringLiteral("Wurzel=\n2,00000000000000000000000\nKontrolle=\n4,0000000000000000000000000000000000000000000000"));
+    }
+};
+
+QTEST_MAIN(FehlerboxTest)
+#include "FehlerboxTest.moc"

@@ -1,0 +1,502 @@
+// The window driven as a person drives it: keys typed into the edits, text
+// pasted from the clipboard, a click on "Rechne", and what the window then
+// shows. The error box's text is caught at the error layer.
+#include <memory>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
+#include <QtTest>
+
+#include "Fehlerbox.hpp"
+#include "TLW.hpp"
+
+namespace {
+
+const QString kDreissigZiffern = QStringLiteral("123456789012345678901234567890");
+
+}  // namespace
+
+class FensterTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TLW> fenster;
+    QStringList gemeldet;  // the texts the error box would have shown
+
+    TLabeledEdit* feld(const QString& name) const { return name == "EditR" ? fenster->EditR : fenster->EditNK; }
+
+    // Empties an edit from the keyboard: to the end, then backspace.
+    void leere(QLineEdit* edit) {
+        QTest::keyClick(edit, Qt::Key_End);
+        while (!edit->text().isEmpty())
+            QTest::keyClick(edit, Qt::Key_Backspace);
+    }
+    void tippe(QLineEdit* edit, const QString& text) {
+        leere(edit);
+        QTest::keyClicks(edit, text);
+    }
+    // As the context menu's "Paste" does it.
+    void fuegeEin(QLineEdit* edit, const QString& text) {
+        leere(edit);
+        QGuiApplication::clipboard()->setText(text);
+        edit->paste();
+    }
+    void rechne() { QTest::mouseClick(fenster->Start, Qt::LeftButton); }
+    QStringList ausgabe() const {
+        const QString text = fenster->Ausgabe->toPlainText();
+        return text.isEmpty() ? QStringList() : text.split(u'\n');
+    }
+    static QRegularExpression sekundenMuster(const QString& trenner) {
+        return QRegularExpression(QStringLiteral("^\\d+%1\\d\\d sek\\.$").arg(QRegularExpression::escape(trenner)));
+    }
+
+private slots:
+    void initTestCase() {
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        Fehlerbox::anzeige = [this](const QString& text) { gemeldet << text; };
+    }
+    void cleanupTestCase() { Fehlerbox::anzeige = nullptr; }
+
+    void init() {
+        gemeldet.clear();
+        fenster = std::make_unique<TLW>();
+        LW = fenster.get();
+        fenster->show();
+        fenster->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(fenster.get()));
+    }
+    void cleanup() {
+        LW = nullptr;
+        fenster.reset();
+    }
+
+    void startzustand() {
+        QCOMPARE(fenster->EditR->text(), QStringLiteral("2"));
+        QCOMPARE(fenster->EditNK->text(), QStringLiteral("23"));
+        QCOMPARE(fenster->Ausgabe->toPlainText(), QString());
+        QCOMPARE(fenster->LabelSek->text(), QStringLiteral(" 0,00 sek."));
+        QCOMPARE(fenster->LabelZeit->text(), QStringLiteral("Rechenzeit"));
+        QCOMPARE(fenster->Start->text(), QStringLiteral("Rechne"));
+        QCOMPARE(QApplication::focusWidget(), fenster->EditR);
+        QCOMPARE(fenster->EditR->selectedText(), QStringLiteral("2"));
+    }
+
+    void fenstereinstellungen() {
+        QCOMPARE(fenster->windowTitle(), QStringLiteral("Mirtabo"));
+        QCOMPARE(fenster->size(), QSize(550, 276));
+        QCOMPARE(fenster->minimumSize(), QSize(550, 276));
+        QCOMPARE(fenster->maximumSize(), QSize(550, 276));
+        fenster->resize(700, 400);
+        QCOMPARE(fenster->size(), QSize(550, 276));
+
+        const Qt::WindowFlags flags = fenster->windowFlags();
+        QVERIFY(flags & Qt::WindowMinimizeButtonHint);
+        QVERIFY(flags & Qt::WindowCloseButtonHint);
+        QVERIFY(flags & Qt::WindowSystemMenuHint);
+        QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+        QVERIFY(!(flags & Qt::WindowContextHelpButtonHint));
+
+        const QRect bildschirm = fenster->screen()->geometry();
+        QCOMPARE(fenster->geometry(),
+                 QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, QSize(550, 276), bildschirm));
+
+        QCOMPARE(fenster->font().family(), QStringLiteral("MS Sans Serif"));
+        QCOMPARE(fenster->font().pixelSize(), 11);
+        QVERIFY(!fenster->font().bold());
+    }
+
+    // The drawing: 32 x 32 in colours of the 16-colour palette, black and
+    // yellow among them, and the window shows it.
+    void icon() {
+        const QImage bild = QImage(QStringLiteral(":/icons/mirtabo.xpm")).convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(bild.size(), QSize(32, 32));
+        QSet<QRgb> farben;
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x)
+                if (qAlpha(bild.pixel(x, y)) != 0)
+                    farben << bild.pixel(x, y);
+        const QSet<QRgb> palette16 = {0xff000000, 0xff800000, 0xff008000, 0xff808000, 0xff000080, 0xff800080,
+                                      0xff008080, 0xffc0c0c0, 0xff808080, 0xffff0000, 0xff00ff00, 0xffffff00,
+                                      0xff0000ff, 0xffff00ff, 0xff00ffff, 0xffffffff};
+        QVERIFY(palette16.contains(farben));
+        QVERIFY(farben.contains(0xff000000) && farben.contains(0xffffff00));
+
+        const QImage fenstericon = fenster->windowIcon().pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(fenstericon, bild);
+    }
+
+    void geometrie_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("lage");
+        QTest::newRow("LabelZeit") << "LabelZeit" << QRect(416, 58, 106, 24);
+        QTest::newRow("LabelSek") << "LabelSek" << QRect(416, 90, 90, 24);
+        QTest::newRow("EditR") << "EditR" << QRect(80, 24, 449, 24);
+        QTest::newRow("EditNK") << "EditNK" << QRect(144, 72, 89, 24);
+        QTest::newRow("Ausgabe") << "Ausgabe" << QRect(16, 128, 513, 129);
+        QTest::newRow("Start") << "Start" << QRect(296, 72, 65, 25);
+    }
+    void geometrie() {
+        QFETCH(QString, name);
+        QFETCH(QRect, lage);
+        auto* control = fenster->findChild<QWidget*>(name);
+        QVERIFY(control);
+        QCOMPARE(control->parentWidget(), fenster.get());
+        QCOMPARE(control->geometry(), lage);
+    }
+
+    void beschriftungen_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QRect>("lage");
+        QTest::newRow("EditR") << "EditR" << "Radikand" << QRect(9, 28, 68, 16);
+        QTest::newRow("EditNK") << "EditNK" << "Nachkommastellen" << QRect(8, 76, 133, 16);
+    }
+    void beschriftungen() {
+        QFETCH(QString, name);
+        QFETCH(QString, text);
+        QFETCH(QRect, lage);
+        const QLabel* label = feld(name)->beschriftungsLabel();
+        QCOMPARE(label->text(), text);
+        QCOMPARE(label->parentWidget(), fenster.get());
+        QVERIFY(label->isVisible());
+        QCOMPARE(label->geometry(), lage);
+        QCOMPARE(label->font().pixelSize(), 13);
+        QVERIFY(label->font().bold());
+        QCOMPARE(label->focusPolicy(), Qt::NoFocus);
+    }
+
+    // Whatever the font, the label stays 3 pixels left of the edit and
+    // centred on it, rounded down, also when it outgrows the edit.
+    void beschriftungFolgtDerSchrift_data() {
+        QTest::addColumn<int>("pixel");
+        for (int pixel : {7, 29, 30, 31, 32})
+            QTest::addRow("%d px", pixel) << pixel;
+    }
+    void beschriftungFolgtDerSchrift() {
+        QFETCH(int, pixel);
+        TLabeledEdit* edit = fenster->EditNK;
+        edit->setStyleSheet(QStringLiteral("font: bold %1px \"MS Sans Serif\";").arg(pixel));
+        edit->move(200, 150);
+        const QLabel* label = edit->beschriftungsLabel();
+        QCOMPARE(label->font().pixelSize(), pixel);
+        QCOMPARE(label->size(), label->sizeHint().expandedTo(QSize(133, 16)));
+        QCOMPARE(label->x(), 200 - label->width() - 3);
+        QCOMPARE(label->y(), 150 + static_cast<int>(std::floor((24 - label->height()) / 2.0)));
+    }
+
+    void schriften_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("pixel");
+        QTest::newRow("LabelZeit") << "LabelZeit" << 19;
+        QTest::newRow("LabelSek") << "LabelSek" << 19;
+        QTest::newRow("EditR") << "EditR" << 13;
+        QTest::newRow("EditNK") << "EditNK" << 13;
+        QTest::newRow("Ausgabe") << "Ausgabe" << 13;
+        QTest::newRow("Start") << "Start" << 13;
+    }
+    void schriften() {
+        QFETCH(QString, name);
+        QFETCH(int, pixel);
+        const QFont schrift = fenster->findChild<QWidget*>(name)->font();
+        QCOMPARE(schrift.family(), QStringLiteral("MS Sans Serif"));
+        QCOMPARE(schrift.pixelSize(), pixel);
+        QVERIFY(schrift.bold());
+        QCOMPARE(QFontInfo(schrift).family(), QStringLiteral("Liberation Sans"));
+        QCOMPARE(QFontInfo(schrift).pixelSize(), pixel);
+    }
+
+    // Yellow text on opaque pure blue; black text on the window's colour.
+    void farbenDerLabels() {
+        const QImage sek = fenster->LabelSek->grab().toImage();
+        QCOMPARE(sek.pixelColor(1, 1), QColor(0, 0, 255));
+        QCOMPARE(sek.pixelColor(sek.width() - 2, sek.height() - 2), QColor(0, 0, 255));
+        bool gelb = false;
+        for (int y = 0; y < sek.height(); ++y)
+            for (int x = 0; x < sek.width(); ++x)
+                gelb = gelb || sek.pixelColor(x, y) == QColor(255, 255, 0);
+        QVERIFY(gelb);
+
+        const QImage zeit = fenster->LabelZeit->grab().toImage();
+        QCOMPARE(zeit.pixelColor(1, 1), fenster->palette().color(QPalette::Window));
+        bool schwarz = false;
+        for (int y = 0; y < zeit.height(); ++y)
+            for (int x = 0; x < zeit.width(); ++x)
+                schwarz = schwarz || zeit.pixelColor(x, y) == QColor(0, 0, 0);
+        QVERIFY(schwarz);
+    }
+
+    void memo() {
+        QPlainTextEdit* memo = fenster->Ausgabe;
+        QCOMPARE(memo->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+        QCOMPARE(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        QCOMPARE(memo->lineWrapMode(), QPlainTextEdit::NoWrap);
+        QVERIFY(!memo->isReadOnly());
+        QVERIFY(fenster->Start->isEnabled());
+        QVERIFY(!fenster->Start->isDefault() && !fenster->Start->autoDefault());
+
+        // A line wider than the box stays one line, reached by scrolling.
+        memo->appendPlainText(QString(400, u'7'));
+        QCOMPARE(memo->document()->lineCount(), 1);
+        QVERIFY(memo->horizontalScrollBar()->maximum() > 0);
+    }
+
+    // Tab runs EditR, EditNK, Ausgabe, Start and back; an edit reached by Tab
+    // has its whole text selected.
+    void tabReihenfolge() {
+        fenster->EditR->deselect();
+        const QList<QWidget*> reihe = {fenster->EditNK, fenster->Ausgabe, fenster->Start, fenster->EditR};
+        for (QWidget* naechstes : reihe) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), naechstes);
+        }
+        QCOMPARE(fenster->EditR->selectedText(), QStringLiteral("2"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(fenster->EditNK->selectedText(), QStringLiteral("23"));
+        QCOMPARE(fenster->Ausgabe->toPlainText(), QString());
+    }
+
+    // A click puts the cursor where it lands instead of selecting.
+    void mausklickWaehltNichtAus() {
+        QTest::mouseClick(fenster->EditNK, Qt::LeftButton, {}, QPoint(70, 12));
+        QCOMPARE(QApplication::focusWidget(), fenster->EditNK);
+        QVERIFY(!fenster->EditNK->hasSelectedText());
+    }
+
+    // Typing starts from the window as it opens: the focus in EditR with
+    // "2" selected; for EditNK, Tab first (selecting "23").
+    void tippen_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QTestEventList>("tasten");
+        QTest::addColumn<QString>("text");
+
+        QTestEventList tasten;
+        tasten.addKeyClicks("aZ");
+        QTest::newRow("Buchstaben fallen weg, die Auswahl bleibt") << "EditR" << tasten << "2";
+        tasten.addKeyClicks("7");
+        QTest::newRow("eine Ziffer ersetzt die Auswahl") << "EditR" << tasten << "7";
+
+        tasten.clear();
+        tasten.addKeyClicks("0123456789");
+        QTest::newRow("alle zehn Ziffern") << "EditR" << tasten << "0123456789";
+
+        tasten.clear();
+        tasten.addKeyClicks("1 -+,.e2/:");
+        QTest::newRow("Leerzeichen, Vorzeichen, Komma, Punkt") << "EditR" << tasten << "12";
+
+        tasten.clear();
+        tasten.addKeyClicks("5");
+        tasten.addKeyClick(Qt::Key_Return);
+        tasten.addKeyClick(Qt::Key_Enter);
+        tasten.addKeyClick(Qt::Key_Escape);
+        QTest::newRow("Enter und Escape") << "EditR" << tasten << "5";
+
+        tasten.clear();
+        tasten.addKeyClicks("456");
+        tasten.addKeyClick(Qt::Key_Backspace);
+        QTest::newRow("Rücktaste löscht") << "EditR" << tasten << "45";
+
+        tasten.clear();
+        tasten.addKeyClicks("12345");
+        tasten.addKeyClick(Qt::Key_Left);
+        tasten.addKeyClick(Qt::Key_Left);
+        tasten.addKeyClick(Qt::Key_Delete);
+        tasten.addKeyClick(Qt::Key_Home);
+        tasten.addKeyClick(Qt::Key_Delete);
+        QTest::newRow("Cursortasten und Entf tippen nichts") << "EditR" << tasten << "235";
+
+        tasten.clear();
+        tasten.addKeyClicks(kDreissigZiffern + "12345");
+        QTest::newRow("das 31. Zeichen bleibt draussen") << "EditR" << tasten << kDreissigZiffern;
+
+        tasten.clear();
+        tasten.addKeyClicks("1234567");
+        QTest::newRow("das 7. Zeichen bleibt draussen") << "EditNK" << tasten << "123456";
+
+        tasten.clear();
+        tasten.addKeyClicks("x-");
+        QTest::newRow("Nachkommastellen: Buchstaben fallen weg") << "EditNK" << tasten << "23";
+
+        tasten.clear();
+        tasten.addKeyClick(Qt::Key_Backspace);
+        tasten.addKeyClicks("0");
+        QTest::newRow("Nachkommastellen: Rücktaste, dann 0") << "EditNK" << tasten << "0";
+    }
+    void tippen() {
+        QFETCH(QString, name);
+        QFETCH(QTestEventList, tasten);
+        QFETCH(QString, text);
+        TLabeledEdit* edit = feld(name);
+        if (edit == fenster->EditNK)
+            QTest::keyClick(fenster->EditR, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), edit);
+        tasten.simulate(edit);
+        QCOMPARE(edit->text(), text);
+        QCOMPARE(fenster->Ausgabe->toPlainText(), QString());
+    }
+
+    // Characters beyond ASCII, as a keyboard layout types them.
+    void fremdeZeichenFallenWeg() {
+        for (const QString& zeichen : {QStringLiteral("ä"), QStringLiteral("§"), QStringLiteral("€"), QStringLiteral("٣")})
+            QTest::sendKeyEvent(QTest::Click, fenster->EditR, Qt::Key_unknown, zeichen, Qt::NoModifier);
+        QCOMPARE(fenster->EditR->text(), QStringLiteral("2"));
+        QCOMPARE(fenster->EditR->selectedText(), QStringLiteral("2"));
+    }
+
+    // Copy, cut, paste, undo and select-all by their shortcuts do nothing:
+    // the clipboard holds "77", EditR has "2" selected.
+    void kuerzelTunNichts_data() {
+        QTest::addColumn<int>("taste");
+        QTest::newRow("Strg+C") << int(Qt::Key_C);
+        QTest::newRow("Strg+X") << int(Qt::Key_X);
+        QTest::newRow("Strg+V") << int(Qt::Key_V);
+        QTest::newRow("Strg+Z") << int(Qt::Key_Z);
+        QTest::newRow("Strg+A") << int(Qt::Key_A);
+    }
+    void kuerzelTunNichts() {
+        QFETCH(int, taste);
+        TLabeledEdit* edit = fenster->EditR;
+        QTest::keyClicks(edit, "45");  // replaces the "2"; undo would bring it back
+        edit->setSelection(0, 1);
+        QGuiApplication::clipboard()->setText(QStringLiteral("77"));
+        QTest::keyClick(edit, static_cast<Qt::Key>(taste), Qt::ControlModifier);
+        QCOMPARE(edit->text(), QStringLiteral("45"));
+        QCOMPARE(edit->selectedText(), QStringLiteral("4"));
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("77"));
+    }
+
+    void enterStartetKeinenLauf() {
+        for (TLabeledEdit* edit : {fenster->EditR, fenster->EditNK}) {
+            QTest::keyClick(edit, Qt::Key_Return);
+            QTest::keyClick(edit, Qt::Key_Enter);
+        }
+        QCOMPARE(fenster->Ausgabe->toPlainText(), QString());
+        QCOMPARE(fenster->LabelSek->text(), QStringLiteral(" 0,00 sek."));
+        QVERIFY(gemeldet.isEmpty());
+    }
+
+    // Pasting passes no filter; only the maximum length holds.
+    void einfuegen_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("zwischenablage");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("Buchstabe") << "EditR" << "12a4" << "12a4";
+        QTest::newRow("Euro") << "EditR" << QStringLiteral("€5") << QStringLiteral("€5");
+        QTest::newRow("zu lang") << "EditR" << kDreissigZiffern + "99" << kDreissigZiffern;
+        QTest::newRow("Minus") << "EditNK" << "-5" << "-5";
+        QTest::newRow("Nachkommastellen zu lang") << "EditNK" << "1234567" << "123456";
+    }
+    void einfuegen() {
+        QFETCH(QString, name);
+        QFETCH(QString, zwischenablage);
+        QFETCH(QString, text);
+        fuegeEin(feld(name), zwischenablage);
+        QCOMPARE(feld(name)->text(), text);
+    }
+
+    void lauf_data() {
+        QTest::addColumn<QString>("radikand");
+        QTest::addColumn<QString>("stellen");
+        QTest::addColumn<QString>("wurzel");
+        QTest::addColumn<QString>("kontrolle");
+        QTest::newRow("Vorgabe") << "2" << "23" << "1,41421356237309504880168"
+                                 << "1,9999999999999999999999753242086479808039708224";
+        QTest::newRow("eine Stelle") << "2" << "1" << "1,4" << "1,96";
+        QTest::newRow("keine Stelle") << "2" << "0" << "1," << "1,";
+        QTest::newRow("Quadratzahl") << "4" << "3" << "2,000" << "4,000000";
+        QTest::newRow("null") << "0" << "3" << "0,000" << "0,000000";
+        QTest::newRow("eins") << "1" << "3" << "1,000" << "1,000000";
+        QTest::newRow("dreissig Ziffern") << kDreissigZiffern << "10" << "351364182882014,4253111222"
+                                          << "123456789012345678901234541066,98996177226702333284";
+        QTest::newRow("führende Nullen") << "0002" << "5" << "1,41421" << "1,9999899241";
+        QTest::newRow("zehn") << "10" << "1" << "3,1" << "9,61";
+        QTest::newRow("tausend") << "1000" << "1" << "31,6" << "998,56";
+        QTest::newRow("tausendeins ohne Stellen") << "1001" << "0" << "31," << "961,";
+        QTest::newRow("leerer Radikand") << "" << "3" << "0,000" << "0,000000";
+    }
+    void lauf() {
+        QFETCH(QString, radikand);
+        QFETCH(QString, stellen);
+        QFETCH(QString, wurzel);
+        QFETCH(QString, kontrolle);
+        tippe(fenster->EditR, radikand);
+        tippe(fenster->EditNK, stellen);
+        rechne();
+        QVERIFY2(gemeldet.isEmpty(), qPrintable(gemeldet.join(u'|')));
+        QCOMPARE(ausgabe(), QStringList({"Wurzel=", wurzel, "Kontrolle=", kontrolle}));
+        QVERIFY(sekundenMuster(",").match(fenster->LabelSek->text()).hasMatch());
+        QVERIFY(!QApplication::overrideCursor());
+    }
+
+    // A second run replaces the first one's lines.
+    void zweiterLaufErsetzt() {
+        rechne();
+        tippe(fenster->EditNK, "1");
+        rechne();
+        QCOMPARE(ausgabe(), QStringList({"Wurzel=", "1,4", "Kontrolle=", "1,96"}));
+    }
+
+    void fehleingabe_data() {
+        QTest::addColumn<QString>("radikand");
+        QTest::addColumn<QString>("stellen");
+        QTest::addColumn<QString>("meldung");
+        QTest::newRow("Buchstabe im Radikanden") << "12a4" << "23" << QStringLiteral("'a' ist kein gültiger Integerwert.");
+        QTest::newRow("der rechteste Fremde") << "1x2y3" << "23" << QStringLiteral("'y' ist kein gültiger Integerwert.");
+        QTest::newRow("Euro im Radikanden") << QStringLiteral("€5") << "23"
+                                            << QStringLiteral("'€' ist kein gültiger Integerwert.");
+        QTest::newRow("keine Nachkommastellen") << "2" << "" << QStringLiteral("'' ist kein gültiger Integerwert.");
+        QTest::newRow("Nachkommastellen keine Zahl") << "2" << "1x" << QStringLiteral("'1x' ist kein gültiger Integerwert.");
+        QTest::newRow("negative Nachkommastellen") << "2" << "-5" << QStringLiteral("Fehler bei Bereichsprüfung.");
+    }
+    void fehleingabe() {
+        QFETCH(QString, radikand);
+        QFETCH(QString, stellen);
+        QFETCH(QString, meldung);
+        rechne();
+        QCOMPARE(ausgabe().size(), 4);
+        fenster->LabelSek->setText(QStringLiteral("7,77 sek."));
+
+        fuegeEin(fenster->EditR, radikand);
+        fuegeEin(fenster->EditNK, stellen);
+        rechne();
+        QCOMPARE(gemeldet, QStringList{meldung});
+        QCOMPARE(fenster->Ausgabe->toPlainText(), QString());
+        QCOMPARE(fenster->LabelSek->text(), QStringLiteral("7,77 sek."));
+        QVERIFY(!QApplication::overrideCursor());
+        QVERIFY(fenster->isVisible() && fenster->isEnabled());
+
+        tippe(fenster->EditR, "2");
+        tippe(fenster->EditNK, "1");
+        rechne();
+        QCOMPARE(gemeldet.size(), 1);
+        QCOMPARE(ausgabe(), QStringList({"Wurzel=", "1,4", "Kontrolle=", "1,96"}));
+        QVERIFY(sekundenMuster(",").match(fenster->LabelSek->text()).hasMatch());
+    }
+
+    // "%0.2f" with the separator of the user's locale, no leading blank, the
+    // root lines keep their comma.
+    void sekundenNachGebietsschema_data() {
+        QTest::addColumn<QLocale>("gebietsschema");
+        QTest::addColumn<QString>("trenner");
+        QTest::newRow("deutsch") << QLocale(QLocale::German, QLocale::Germany) << ",";
+        QTest::newRow("englisch") << QLocale(QLocale::English, QLocale::UnitedStates) << ".";
+    }
+    void sekundenNachGebietsschema() {
+        QFETCH(QLocale, gebietsschema);
+        QFETCH(QString, trenner);
+        QLocale::setDefault(gebietsschema);
+        rechne();
+        const QString sek = fenster->LabelSek->text();
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        QVERIFY2(sekundenMuster(trenner).match(sek).hasMatch(), qPrintable(sek));
+        QCOMPARE(ausgabe().value(1), QStringLiteral("1,41421356237309504880168"));
+        QVERIFY(fenster->LabelSek->width() >= fenster->LabelSek->sizeHint().width());
+    }
+};
+
+QTEST_MAIN(FensterTest)
+#include "FensterTest.moc"
