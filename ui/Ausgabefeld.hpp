@@ -1,0 +1,115 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+
+#include <QAbstractScrollArea>
+#include <QBasicTimer>
+#include <QString>
+
+#include "AusgabefeldText.hpp"
+
+class QMenu;
+
+// The output box Ausgabe: a multi-line plain-text box the user may also type into, without
+// wrapping, with a horizontal scroll bar and none for lines, its whole text selectable and
+// copyable. It offers the part of QPlainTextEdit that the window uses, under the same names.
+//
+// Why not QPlainTextEdit: a run of a million places writes a line of a million and one of two
+// million digits, and QPlainTextEdit took about 0.8 s to take them and 1.8 s more to lay them out
+// and paint them (Qt 6.4 here), shaping every glyph of both lines. This box keeps each line as
+// its text with a sparse table of x offsets (AusgabefeldZeile), and lays out and paints only the
+// pieces that reach into the box; the figures of both are in bench/ausgabefeld.
+class Ausgabefeld : public QAbstractScrollArea {
+    Q_OBJECT
+
+public:
+    explicit Ausgabefeld(QWidget* parent = nullptr);
+
+    QString toPlainText() const { return text_.alles(); }
+    int lineCount() const { return text_.zeilen(); }
+    const QString& line(int i) const { return text_.zeile(i).text(); }
+
+    // The characters of a line that are at least partly inside the box: [von, bis).
+    struct Spalten {
+        qsizetype von;
+        qsizetype bis;
+    };
+    Spalten sichtbarerBereich(int zeile) const;
+
+    // Cut, Copy, Paste, Delete and Select All, as they apply now; the caller owns the menu.
+    QMenu* createStandardContextMenu();
+
+public slots:
+    void clear();
+    // Adds the text as a new line after the last one (as lines, where it holds line breaks).
+    void appendPlainText(const QString& text);
+    void selectAll();
+    void copy() const;
+    void cut();
+    void paste();
+
+protected:
+    bool event(QEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void changeEvent(QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void inputMethodEvent(QInputMethodEvent* e) override;
+    QVariant inputMethodQuery(Qt::InputMethodQuery abfrage) const override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+    void timerEvent(QTimerEvent* e) override;
+
+private:
+    enum class Bewegung {
+        ZeichenLinks, ZeichenRechts, WortLinks, WortRechts, ZeileHoch, ZeileRunter,
+        SeiteHoch, SeiteRunter, Zeilenanfang, Zeilenende, Textanfang, Textende
+    };
+
+    std::function<void()> tastenaktion(const QKeyEvent* e);
+    AusgabefeldStelle ziel(Bewegung b) const;
+    AusgabefeldStelle wortRechts(AusgabefeldStelle s) const;
+    AusgabefeldStelle wortLinks(AusgabefeldStelle s) const;
+    void bewege(Bewegung b, bool markieren);
+    void loesche(Bewegung b);
+    void setzeCaret(AusgabefeldStelle s, bool markieren);
+    void ersetzeAuswahl(QStringView text);
+    void entferneAuswahl();
+    void waehleWortBei(AusgabefeldStelle s);
+
+    bool hatAuswahl() const { return caret_ != anker_; }
+    AusgabefeldStelle auswahlVon() const { return std::min(caret_, anker_); }
+    AusgabefeldStelle auswahlBis() const { return std::max(caret_, anker_); }
+    QString ausgewaehlt() const { return text_.text(auswahlVon(), auswahlBis()); }
+    void merkeMausauswahl() const;
+
+    int zeilenhoehe() const;
+    int ganzSichtbareZeilen() const;
+    qreal linkerRand() const;
+    qreal xVon(AusgabefeldStelle s) const;
+    int obenVon(int zeile) const;
+    QRect caretRechteck() const;
+    AusgabefeldStelle stelleBei(QPointF p) const;
+
+    void nachAenderung();
+    void aktualisiereRollbalken();
+    void zeigeCaret();
+    void blinkeNeu();
+    void zeichneZeile(QPainter& p, int zeile, qreal links, qreal rechts) const;
+    void zeichneAuswahl(QPainter& p, int zeile, qreal links, qreal rechts) const;
+
+    AusgabefeldText text_;
+    AusgabefeldStelle caret_;
+    AusgabefeldStelle anker_;
+    // Where Up and Down keep the caret: the x offset it had before the first of them.
+    std::optional<qreal> wunschX_;
+    bool mausZieht_ = false;
+    bool caretAn_ = false;
+    QBasicTimer blinker_;
+};

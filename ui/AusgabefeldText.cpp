@@ -1,0 +1,85 @@
+#include "AusgabefeldText.hpp"
+
+#include <algorithm>
+
+#include <QStringList>
+
+namespace {
+
+// Every usual line break, "\r\n" and a lone "\r" from other systems' clipboards and Unicode's
+// line and paragraph separators, becomes a line of its own.
+QStringList zeilenAus(QStringView text) {
+    QString t = text.toString();
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    for (QChar trenner : {QChar(u'\r'), QChar(QChar::LineSeparator), QChar(QChar::ParagraphSeparator)})
+        t.replace(trenner, u'\n');
+    return t.split(u'\n');
+}
+
+}  // namespace
+
+AusgabefeldText::AusgabefeldText(const QFontMetricsF& metrik) : laufweite_(metrik) { leeren(); }
+
+void AusgabefeldText::setzeSchrift(const QFontMetricsF& metrik) {
+    laufweite_ = AusgabefeldLaufweite(metrik);
+    for (auto& z : zeilen_)
+        z = AusgabefeldZeile(z.text(), laufweite_);
+}
+
+qreal AusgabefeldText::breitesteZeile() const {
+    qreal breite = 0;
+    for (const auto& z : zeilen_)
+        breite = std::max(breite, z.breite());
+    return breite;
+}
+
+AusgabefeldStelle AusgabefeldText::ende() const {
+    return {zeilen() - 1, zeilen_.back().text().size()};
+}
+
+QString AusgabefeldText::text(AusgabefeldStelle von, AusgabefeldStelle bis) const {
+    if (von.zeile == bis.zeile)
+        return zeile(von.zeile).text().sliced(von.spalte, bis.spalte - von.spalte);
+    QString t = zeile(von.zeile).text().sliced(von.spalte);
+    for (int i = von.zeile + 1; i < bis.zeile; ++i)
+        t += u'\n' + zeile(i).text();
+    return t + u'\n' + zeile(bis.zeile).text().first(bis.spalte);
+}
+
+void AusgabefeldText::leeren() {
+    zeilen_.clear();
+    zeilen_.emplace_back(QString(), laufweite_);
+}
+
+void AusgabefeldText::anhaengen(QStringView text) {
+    const QStringList neu = zeilenAus(text);
+    if (zeilen() == 1 && zeilen_.front().text().isEmpty())
+        ersetzeZeilen(0, 1, neu);
+    else
+        ersetzeZeilen(zeilen(), zeilen(), neu);
+}
+
+AusgabefeldStelle AusgabefeldText::einfuegen(AusgabefeldStelle an, QStringView text) {
+    QStringList neu = zeilenAus(text);
+    const QString& alt = zeile(an.zeile).text();
+    neu.front().prepend(alt.first(an.spalte));
+    const AusgabefeldStelle dahinter{an.zeile + static_cast<int>(neu.size()) - 1, neu.back().size()};
+    neu.back().append(alt.sliced(an.spalte));
+    ersetzeZeilen(an.zeile, an.zeile + 1, neu);
+    return dahinter;
+}
+
+void AusgabefeldText::entfernen(AusgabefeldStelle von, AusgabefeldStelle bis) {
+    const QString verbunden = zeile(von.zeile).text().first(von.spalte) + zeile(bis.zeile).text().sliced(bis.spalte);
+    ersetzeZeilen(von.zeile, bis.zeile + 1, {verbunden});
+}
+
+void AusgabefeldText::ersetzeZeilen(int von, int bis, const QStringList& neu) {
+    std::vector<AusgabefeldZeile> gesetzt;
+    gesetzt.reserve(static_cast<std::size_t>(neu.size()));
+    for (const QString& t : neu)
+        gesetzt.emplace_back(t, laufweite_);
+    const auto anfang = zeilen_.begin() + von;
+    zeilen_.insert(zeilen_.erase(anfang, zeilen_.begin() + bis), std::make_move_iterator(gesetzt.begin()),
+                   std::make_move_iterator(gesetzt.end()));
+}
