@@ -34,6 +34,8 @@ public:
     struct Spalten {
         qsizetype von;
         qsizetype bis;
+
+        bool operator==(const Spalten&) const = default;
     };
     Spalten sichtbarerBereich(int zeile) const;
 
