@@ -158,7 +158,7 @@ void Ausgabefeld::setzeCaret(AusgabefeldStelle s, bool markieren) {
     viewport()->update();
 }
 
-void Ausgabefeld::ersetzeAuswahl(QStringView text) {
+void Ausgabefeld::ersetzeAuswahl(const QString& text) {
     const AusgabefeldStelle an = auswahlVon();
     if (hatAuswahl())
         text_.entfernen(an, auswahlBis());
@@ -321,7 +321,7 @@ std::function<void()> Ausgabefeld::tastenaktion(const QKeyEvent* e) {
         (e->key() == Qt::Key_Backspace && !(e->modifiers() & ~Qt::ShiftModifier)))
         return [this] { loesche(B::ZeichenLinks); };
     if (e->matches(QKeySequence::InsertParagraphSeparator) || e->matches(QKeySequence::InsertLineSeparator))
-        return [this] { ersetzeAuswahl(u"\n"); };
+        return [this] { ersetzeAuswahl(QStringLiteral("\n")); };
     if (istEingabe(e))
         return [this, t = e->text()] { ersetzeAuswahl(t); };
     return {};

@@ -81,7 +81,7 @@ private:
     void bewege(Bewegung b, bool markieren);
     void loesche(Bewegung b);
     void setzeCaret(AusgabefeldStelle s, bool markieren);
-    void ersetzeAuswahl(QStringView text);
+    void ersetzeAuswahl(const QString& text);
     void entferneAuswahl();
     void waehleWortBei(AusgabefeldStelle s);
 

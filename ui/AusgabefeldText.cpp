@@ -7,9 +7,14 @@
 namespace {
 
 // Every usual line break, "\r\n" and a lone "\r" from other systems' clipboards and Unicode's
-// line and paragraph separators, becomes a line of its own.
-QStringList zeilenAus(QStringView text) {
-    QString t = text.toString();
+// line and paragraph separators, becomes a line of its own. A text without one stays shared.
+QStringList zeilenAus(const QString& text) {
+    const auto istTrenner = [](QChar c) {
+        return c == u'\n' || c == u'\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+    };
+    if (std::none_of(text.begin(), text.end(), istTrenner))
+        return {text};
+    QString t = text;
     t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     for (QChar trenner : {QChar(u'\r'), QChar(QChar::LineSeparator), QChar(QChar::ParagraphSeparator)})
         t.replace(trenner, u'\n');
@@ -51,7 +56,7 @@ void AusgabefeldText::leeren() {
     zeilen_.emplace_back(QString(), laufweite_);
 }
 
-void AusgabefeldText::anhaengen(QStringView text) {
+void AusgabefeldText::anhaengen(const QString& text) {
     const QStringList neu = zeilenAus(text);
     if (zeilen() == 1 && zeilen_.front().text().isEmpty())
         ersetzeZeilen(0, 1, neu);
@@ -59,7 +64,7 @@ void AusgabefeldText::anhaengen(QStringView text) {
         ersetzeZeilen(zeilen(), zeilen(), neu);
 }
 
-AusgabefeldStelle AusgabefeldText::einfuegen(AusgabefeldStelle an, QStringView text) {
+AusgabefeldStelle AusgabefeldText::einfuegen(AusgabefeldStelle an, const QString& text) {
     QStringList neu = zeilenAus(text);
     const QString& alt = zeile(an.zeile).text();
     neu.front().prepend(alt.first(an.spalte));

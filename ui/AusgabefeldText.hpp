@@ -37,9 +37,9 @@ public:
 
     void leeren();
     // Adds the text as new lines after the last one, or into the only line while that is empty.
-    void anhaengen(QStringView text);
+    void anhaengen(const QString& text);
     // Inserts the text at `an`; returns the place behind it.
-    AusgabefeldStelle einfuegen(AusgabefeldStelle an, QStringView text);
+    AusgabefeldStelle einfuegen(AusgabefeldStelle an, const QString& text);
     void entfernen(AusgabefeldStelle von, AusgabefeldStelle bis);
 
 private:

@@ -7,7 +7,8 @@
 //   Rollschritt:        one step of the horizontal scroll bar and the repaint (grab()), at the
 //                       start, the middle and the end of the lines
 //
-// The counter MiB is the heap the filled box holds (glibc's count of allocated bytes).
+// The counter MiB is the heap the filled box allocates beyond the strings handed to it, which
+// Ausgabefeld keeps shared and QPlainTextEdit copies (glibc's count of allocated bytes).
 #include <malloc.h>
 
 #include <benchmark/benchmark.h>
