@@ -1,0 +1,41 @@
+// A factor that takes part in several products: above the transform threshold
+// it keeps its transform for the next product of the same length, and a square
+// costs one transform per prime.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <span>
+
+#include "Limbs.hpp"
+#include "ntt.hpp"
+
+namespace LangZahlRechnen::kern {
+
+class Faktor {
+public:
+    explicit Faktor(std::span<const Limb> x) : x_(x) {}
+    Faktor(const Faktor&) = delete;
+    Faktor& operator=(const Faktor&) = delete;
+
+    std::span<const Limb> limbs() const noexcept { return x_; }
+
+    // out := x y; out.size() == x.size() + y.size(). x and y may be one object.
+    friend void mal(std::span<Limb> out, Faktor& x, Faktor& y);
+
+    // out := x y mod (B^N - 1), N = out.size() >= x.size(), y.size(); the
+    // result may be B^N - 1 for 0.
+    friend void malZyklisch(std::span<Limb> out, Faktor& x, Faktor& y);
+
+private:
+    const ntt::Spektrum& spektrum(std::size_t laenge);
+
+    std::span<const Limb> x_;
+    std::optional<ntt::Spektrum> spektrum_;
+};
+
+// A modulus length N >= n for malZyklisch with factors of about n limbs: a
+// transform length where the transform pays, else n itself.
+std::size_t zyklischeLaenge(std::size_t n);
+
+}  // namespace LangZahlRechnen::kern

@@ -1,0 +1,34 @@
+// Linear-time helpers on spans of base-10^9 limbs, least significant first,
+// shared by the multiplication and square-root kernels.
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <vector>
+
+#include "Limbs.hpp"
+
+namespace LangZahlRechnen::kern {
+
+using Zahl = std::vector<Limb>;
+
+// The length of a without its zero top limbs (0 for zero).
+std::size_t signifikant(std::span<const Limb> a) noexcept;
+
+// a <=> b by value; either may carry zero top limbs.
+int vergleiche(std::span<const Limb> a, std::span<const Limb> b) noexcept;
+
+// r += x, x.size() <= r.size(); returns the carry out of r (0 or 1).
+Limb addiere(std::span<Limb> r, std::span<const Limb> x) noexcept;
+
+// r -= x, x.size() <= r.size(); returns the borrow out of r (0 or 1).
+Limb subtrahiere(std::span<Limb> r, std::span<const Limb> x) noexcept;
+
+// r := r / 2, truncated.
+void halbiere(std::span<Limb> r) noexcept;
+
+// x reduced modulo B^n - 1 into n limbs, by adding its n-limb pieces with
+// end-around carry (B^n = 1 modulo B^n - 1). The result may be B^n - 1 for 0.
+Zahl falte(std::span<const Limb> x, std::size_t n);
+
+}  // namespace LangZahlRechnen::kern

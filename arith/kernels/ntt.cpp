@@ -1,0 +1,210 @@
+#include "ntt.hpp"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cassert>
+#include <new>
+#include <vector>
+
+namespace LangZahlRechnen::kern::ntt {
+namespace {
+
+constexpr std::align_val_t kAusrichtung{64};
+
+std::uint32_t* neuerSpeicher(std::size_t n) {
+    return static_cast<std::uint32_t*>(::operator new[](n * sizeof(std::uint32_t), kAusrichtung));
+}
+
+void freigeben(std::uint32_t* p) noexcept { ::operator delete[](p, kAusrichtung); }
+
+// Twiddle factors of one prime and direction up to some length, grown on
+// demand (the entries already there never change). The program has one thread.
+class Tafel {
+public:
+    Tafel(const Primzahl& p, bool invers) : p_(p), invers_(invers) {}
+    ~Tafel() {
+        freigeben(w_);
+        freigeben(ws_);
+    }
+    Tafel(const Tafel&) = delete;
+    Tafel& operator=(const Tafel&) = delete;
+
+    Drehfaktoren fuer(std::size_t laenge) {
+        if (laenge > groesse_) wachse(laenge);
+        return {w_, ws_};
+    }
+
+private:
+    void wachse(std::size_t laenge) {
+        std::uint32_t* w = neuerSpeicher(laenge);
+        std::uint32_t* ws = neuerSpeicher(laenge);
+        std::copy_n(w_, groesse_, w);
+        std::copy_n(ws_, groesse_, ws);
+        for (std::size_t h = std::max<std::size_t>(groesse_, 1); h < laenge; h *= 2) {
+            std::uint32_t r = p_.einheitswurzel(2 * h);
+            if (invers_) r = inverse(r, p_.p);
+            std::uint32_t f = 1;
+            for (std::size_t j = 0; j < h; ++j, f = mulmod(f, r, p_.p)) {
+                w[h + j] = f;
+                ws[h + j] = shoup(f, p_.p);
+            }
+        }
+        w[0] = ws[0] = 0;  // unused
+        freigeben(w_);
+        freigeben(ws_);
+        w_ = w, ws_ = ws, groesse_ = laenge;
+    }
+
+    Primzahl p_;
+    bool invers_;
+    std::size_t groesse_ = 0;
+    std::uint32_t* w_ = nullptr;
+    std::uint32_t* ws_ = nullptr;
+};
+
+Tafel& tafel(std::size_t prim, bool invers) {
+    static std::array<Tafel, 6> tafeln = {
+        Tafel(kPrimzahlen[0], false), Tafel(kPrimzahlen[1], false), Tafel(kPrimzahlen[2], false),
+        Tafel(kPrimzahlen[0], true),  Tafel(kPrimzahlen[1], true),  Tafel(kPrimzahlen[2], true),
+    };
+    return tafeln[prim + (invers ? 3 : 0)];
+}
+
+// Garner's form of the Chinese remainder theorem for c < p1 p2 p3 with
+// residues x1, x2, x3: c = x1 + p1 k2 + p1 p2 k3 with
+// k2 = (x2 - x1) / p1 mod p2 and k3 = (x3 - x1 - p1 k2) / (p1 p2) mod p3.
+// p1 p2 = P1 B + P0 < B^2 splits the last term into limbs: c = lo + hi B with
+// lo = x1 + p1 k2 + P0 k3 < 1.9 * 10^18 and hi = P1 k3 < 8 * 10^17.
+struct Garner {
+    static constexpr std::uint32_t p1 = kPrimzahlen[0].p, p2 = kPrimzahlen[1].p, p3 = kPrimzahlen[2].p;
+    static constexpr std::uint64_t p12 = std::uint64_t{p1} * p2;
+    static constexpr std::uint64_t P1 = p12 / kBase, P0 = p12 % kBase;
+    static_assert(P1 < kBase);
+    static constexpr std::uint32_t inv1 = inverse(p1 % p2, p2);
+    static constexpr std::uint32_t inv12 = inverse(static_cast<std::uint32_t>(p12 % p3), p3);
+    static constexpr std::uint32_t p1mod3 = p1 % p3;
+
+    // Reduces the inverse transforms' entries r_i (< 4 p_i, n times the
+    // coefficient times 2^-32 from the Montgomery products) to the residues.
+    std::array<std::uint32_t, 3> skala, skalaShoup;
+
+    explicit Garner(std::size_t laenge) {
+        for (std::size_t i = 0; i < 3; ++i) {
+            const std::uint32_t p = kPrimzahlen[i].p;
+            const std::uint32_t nInv = p - static_cast<std::uint32_t>((p - 1) / laenge);  // n | p - 1
+            const std::uint32_t r = static_cast<std::uint32_t>((std::uint64_t{1} << 32) % p);
+            skala[i] = mulmod(nInv, r, p);
+            skalaShoup[i] = shoup(skala[i], p);
+        }
+    }
+
+    static std::uint32_t mulShoup(std::uint32_t x, std::uint32_t w, std::uint32_t ws, std::uint32_t p) {
+        const auto q = static_cast<std::uint32_t>((std::uint64_t{x} * ws) >> 32);
+        const std::uint32_t r = x * w - q * p;  // [0, 2p)
+        return r >= p ? r - p : r;
+    }
+
+    struct Teile {
+        std::uint64_t lo, hi;
+    };
+
+    Teile koeffizient(std::uint32_t r1, std::uint32_t r2, std::uint32_t r3) const {
+        const std::uint32_t x1 = mulShoup(r1, skala[0], skalaShoup[0], p1);
+        const std::uint32_t x2 = mulShoup(r2, skala[1], skalaShoup[1], p2);
+        const std::uint32_t x3 = mulShoup(r3, skala[2], skalaShoup[2], p3);
+        const std::uint32_t x1mod2 = x1 >= p2 ? x1 - p2 : x1;  // p1 < 2 p2
+        const std::uint32_t k2 = mulmod(x2 >= x1mod2 ? x2 - x1mod2 : x2 + p2 - x1mod2, inv1, p2);
+        const std::uint32_t x1mod3 = x1 >= p3 ? x1 - p3 : x1;  // p1 < 2 p3
+        const std::uint32_t abzug = (x1mod3 + mulmod(k2 % p3, p1mod3, p3)) % p3;
+        const std::uint32_t k3 = mulmod(x3 >= abzug ? x3 - abzug : x3 + p3 - abzug, inv12, p3);
+        return {x1 + std::uint64_t{p1} * k2 + P0 * k3, P1 * k3};
+    }
+};
+
+// Which limbs of the product the coefficients fill, and how their carries end.
+enum class Ende { Exakt, Zyklisch };
+
+// out := the coefficients c_k, k < n, carried into limbs. Exakt: out has
+// n + 1 limbs and the last takes the final carry. Zyklisch: out has n limbs
+// and what passes the top is added again at the bottom (B^n = 1).
+void zusammensetzen(std::span<Limb> out, const std::uint32_t* r1, const std::uint32_t* r2,
+                    const std::uint32_t* r3, std::size_t n, std::size_t laenge, Ende ende) {
+    const Garner g(laenge);
+    // v = lo_k + hi_(k-1) + carry < 1.9e18 + 8e17 + 2.7e9 < 2^64; carry < 2.7e9.
+    std::uint64_t carry = 0, hi = 0;
+    for (std::size_t k = 0; k < n; ++k) {
+        const auto [lo, hiNeu] = g.koeffizient(r1[k], r2[k], r3[k]);
+        const std::uint64_t v = lo + hi + carry;
+        out[k] = static_cast<Limb>(v % kBase);
+        carry = v / kBase;
+        hi = hiNeu;
+    }
+    std::uint64_t rest = hi + carry;
+    if (ende == Ende::Exakt) {
+        assert(rest < kBase);
+        out[n] = static_cast<Limb>(rest);
+        return;
+    }
+    while (rest != 0) {
+        for (std::size_t k = 0; k < n && rest != 0; ++k) {
+            const std::uint64_t v = out[k] + rest;
+            out[k] = static_cast<Limb>(v % kBase);
+            rest = v / kBase;
+        }
+    }
+}
+
+void multipliziere(std::span<Limb> out, const Spektrum& x, const Spektrum& y, std::size_t n, Ende ende) {
+    assert(x.laenge() == y.laenge() && &x.rechenwerk() == &y.rechenwerk());
+    const std::size_t laenge = x.laenge();
+    const Rechenwerk& r = x.rechenwerk();
+    std::unique_ptr<std::uint32_t[], void (*)(std::uint32_t*) noexcept> z(neuerSpeicher(3 * laenge), freigeben);
+    for (std::size_t i = 0; i < 3; ++i) {
+        std::uint32_t* zi = z.get() + i * laenge;
+        r.punktweise(zi, x.werte(i), y.werte(i), laenge, kPrimzahlen[i]);
+        r.rueckwaerts(zi, laenge, kPrimzahlen[i], tafel(i, true).fuer(laenge));
+    }
+    zusammensetzen(out, z.get(), z.get() + laenge, z.get() + 2 * laenge, n, laenge, ende);
+}
+
+}  // namespace
+
+const Rechenwerk& standardRechenwerk() {
+    static const Rechenwerk& r = __builtin_cpu_supports("avx2") ? kAvx2 : kSkalar;
+    return r;
+}
+
+std::size_t laengeFuer(std::size_t n, const Rechenwerk& r) {
+    assert(n <= kMaxLaenge);
+    return std::max(std::bit_ceil(n), r.mindestlaenge);
+}
+
+void Spektrum::Freigabe::operator()(std::uint32_t* p) const noexcept { freigeben(p); }
+
+Spektrum::Spektrum(std::span<const Limb> x, std::size_t laenge, const Rechenwerk& r)
+    : laenge_(laenge), limbs_(x.size()), rechenwerk_(&r), werte_(neuerSpeicher(3 * laenge)) {
+    assert(x.size() <= laenge && laenge == laengeFuer(laenge, r));
+    for (std::size_t i = 0; i < 3; ++i) {
+        std::uint32_t* w = werte_.get() + i * laenge;
+        std::copy(x.begin(), x.end(), w);  // limbs < 10^9 < 2p
+        std::fill(w + x.size(), w + laenge, 0);
+        r.vorwaerts(w, laenge, kPrimzahlen[i], tafel(i, false).fuer(laenge));
+    }
+}
+
+void produkt(std::span<Limb> out, const Spektrum& x, const Spektrum& y) {
+    assert(out.size() == x.limbs() + y.limbs() && out.size() <= x.laenge() + 1);
+    if (x.limbs() == 0 || y.limbs() == 0) {
+        std::fill(out.begin(), out.end(), 0);
+        return;
+    }
+    multipliziere(out, x, y, out.size() - 1, Ende::Exakt);
+}
+
+void produktZyklisch(std::span<Limb> out, const Spektrum& x, const Spektrum& y) {
+    assert(out.size() == x.laenge());
+    multipliziere(out, x, y, out.size(), Ende::Zyklisch);
+}
+
+}  // namespace LangZahlRechnen::kern::ntt

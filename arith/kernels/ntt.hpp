@@ -1,0 +1,51 @@
+// Exact multiplication of limb numbers by number-theoretic transforms modulo
+// three primes (ntt_modul.hpp), joined by the Chinese remainder theorem.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+
+#include "Limbs.hpp"
+#include "ntt_rechenwerk.hpp"
+
+namespace LangZahlRechnen::kern::ntt {
+
+inline constexpr std::size_t kMaxLaenge = std::size_t{1} << kMaxLog;
+
+// The transform length for a cyclic product of at least n limbs: the smallest
+// power of two >= n that the kernels handle; n <= kMaxLaenge.
+std::size_t laengeFuer(std::size_t n, const Rechenwerk& r = standardRechenwerk());
+
+// The transforms of one factor modulo the three primes, kept for as many
+// products as it takes part in.
+class Spektrum {
+public:
+    // x.size() <= laenge, laenge a length that laengeFuer gives.
+    Spektrum(std::span<const Limb> x, std::size_t laenge, const Rechenwerk& r = standardRechenwerk());
+
+    std::size_t laenge() const noexcept { return laenge_; }
+    std::size_t limbs() const noexcept { return limbs_; }
+    const Rechenwerk& rechenwerk() const noexcept { return *rechenwerk_; }
+    const std::uint32_t* werte(std::size_t prim) const noexcept { return werte_.get() + prim * laenge_; }
+
+private:
+    struct Freigabe {
+        void operator()(std::uint32_t* p) const noexcept;
+    };
+    std::size_t laenge_;
+    std::size_t limbs_;
+    const Rechenwerk* rechenwerk_;
+    std::unique_ptr<std::uint32_t[], Freigabe> werte_;
+};
+
+// out := x y. Both of one length and one Rechenwerk; out.size() ==
+// x.limbs() + y.limbs() <= laenge + 1. Passing one spectrum twice squares.
+void produkt(std::span<Limb> out, const Spektrum& x, const Spektrum& y);
+
+// out := x y mod (B^L - 1), L = out.size() = the spectra's length. The result
+// may be B^L - 1 where the residue is 0.
+void produktZyklisch(std::span<Limb> out, const Spektrum& x, const Spektrum& y);
+
+}  // namespace LangZahlRechnen::kern::ntt

@@ -1,0 +1,33 @@
+// One instruction set's transform kernels for one prime. All of them give the
+// same residues; the order of the transformed values is each one's own, so a
+// product uses a single one throughout.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "ntt_kern.hpp"
+#include "ntt_modul.hpp"
+
+namespace LangZahlRechnen::kern::ntt {
+
+struct Rechenwerk {
+    const char* name;
+    // Smallest transform length it handles.
+    std::size_t mindestlaenge;
+    // x[0 .. n) := its transform; entries in [0, 2p) in and out.
+    void (*vorwaerts)(std::uint32_t* x, std::size_t n, const Primzahl& p, Drehfaktoren t);
+    // x[0 .. n) := n times its inverse transform; in [0, 4p) in and out.
+    void (*rueckwaerts)(std::uint32_t* x, std::size_t n, const Primzahl& p, Drehfaktoren t);
+    // z := x y 2^-32 mod p, entries in [0, 2p).
+    void (*punktweise)(std::uint32_t* z, const std::uint32_t* x, const std::uint32_t* y,
+                       std::size_t n, const Primzahl& p);
+};
+
+extern const Rechenwerk kSkalar;
+extern const Rechenwerk kAvx2;
+
+// AVX2 where the processor has it, the scalar kernels otherwise.
+const Rechenwerk& standardRechenwerk();
+
+}  // namespace LangZahlRechnen::kern::ntt

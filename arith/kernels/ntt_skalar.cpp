@@ -1,0 +1,54 @@
+// The portable transform kernels: one residue per lane.
+#include "ntt_kern.hpp"
+#include "ntt_rechenwerk.hpp"
+
+namespace LangZahlRechnen::kern::ntt {
+namespace {
+
+struct SkalarOps {
+    using V = std::uint32_t;
+    static constexpr std::size_t kLanes = 1;
+    static constexpr std::size_t kBlatt = 1;
+
+    std::uint32_t p, p2, pneg;
+
+    explicit SkalarOps(const Primzahl& q) : p(q.p), p2(2 * q.p), pneg(q.pneg) {}
+
+    static V load(const std::uint32_t* x) { return *x; }
+    static void store(std::uint32_t* x, V v) { *x = v; }
+    static V add(V a, V b) { return a + b; }
+    static V sub(V a, V b) { return a - b; }
+    // [0, 4p) -> [0, 2p)
+    V reduziere(V x) const { return x >= p2 ? x - p2 : x; }
+    V shoup(V x, V w, V ws) const {
+        const auto q = static_cast<std::uint32_t>((std::uint64_t{x} * ws) >> 32);
+        return x * w - q * p;
+    }
+    V montgomery(V x, V y) const {
+        const std::uint64_t t = std::uint64_t{x} * y;
+        const std::uint32_t m = static_cast<std::uint32_t>(t) * pneg;
+        return static_cast<std::uint32_t>((t + std::uint64_t{m} * p) >> 32);
+    }
+    // A block of one value is its own transform.
+    static void blattVorwaerts(std::uint32_t*, Drehfaktoren) {}
+    static void blattRueckwaerts(std::uint32_t*, Drehfaktoren) {}
+};
+
+void vorwaerts(std::uint32_t* x, std::size_t n, const Primzahl& p, Drehfaktoren t) {
+    Transformation<SkalarOps>::vorwaerts(SkalarOps(p), x, n, t);
+}
+
+void rueckwaerts(std::uint32_t* x, std::size_t n, const Primzahl& p, Drehfaktoren t) {
+    Transformation<SkalarOps>::rueckwaerts(SkalarOps(p), x, n, t);
+}
+
+void mal(std::uint32_t* z, const std::uint32_t* x, const std::uint32_t* y, std::size_t n,
+         const Primzahl& p) {
+    punktweise(SkalarOps(p), z, x, y, n);
+}
+
+}  // namespace
+
+const Rechenwerk kSkalar = {"skalar", 2, vorwaerts, rueckwaerts, mal};
+
+}  // namespace LangZahlRechnen::kern::ntt

@@ -1,0 +1,18 @@
+// Operand sizes of the kernel tests, tied to the thresholds so that they keep
+// crossing them when the calibration moves them; smaller under the sanitizers.
+#pragma once
+
+#include <cstddef>
+
+namespace LangZahlRechnen::kern::test {
+
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kSanitizer = true;
+inline constexpr std::size_t kGross = 12'000;
+#else
+inline constexpr bool kSanitizer = false;
+// The size of the real work: a root of 111,112 limbs, a radicand of 222,223.
+inline constexpr std::size_t kGross = 222'223;
+#endif
+
+}  // namespace LangZahlRechnen::kern::test
