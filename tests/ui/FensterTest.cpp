@@ -267,6 +267,30 @@ private slots:
         QVERIFY(!fenster->EditNK->hasSelectedText());
     }
 
+    // The focus event's reason decides: all of the text is selected unless a
+    // click brought the focus (and places the cursor) or a context menu gave
+    // it back. The edit starts without selection, the cursor at its end.
+    void fokusgrund_data() {
+        QTest::addColumn<int>("grund");
+        QTest::addColumn<bool>("ausgewaehlt");
+        QTest::newRow("Maus") << int(Qt::MouseFocusReason) << false;
+        QTest::newRow("Kontextmenü") << int(Qt::PopupFocusReason) << false;
+        QTest::newRow("Tab") << int(Qt::TabFocusReason) << true;
+        QTest::newRow("Umschalt+Tab") << int(Qt::BacktabFocusReason) << true;
+        QTest::newRow("Tastenkürzel") << int(Qt::ShortcutFocusReason) << true;
+        QTest::newRow("Fenster aktiviert") << int(Qt::ActiveWindowFocusReason) << true;
+        QTest::newRow("Programm") << int(Qt::OtherFocusReason) << true;
+    }
+    void fokusgrund() {
+        QFETCH(int, grund);
+        QFETCH(bool, ausgewaehlt);
+        TLabeledEdit* edit = fenster->EditNK;
+        edit->deselect();
+        QFocusEvent fokus(QEvent::FocusIn, static_cast<Qt::FocusReason>(grund));
+        QApplication::sendEvent(edit, &fokus);
+        QCOMPARE(edit->selectedText(), ausgewaehlt ? QStringLiteral("23") : QString());
+    }
+
     // Typing starts from the window as it opens: the focus in EditR with
     // "2" selected; for EditNK, Tab first (selecting "23").
     void tippen_data() {
@@ -345,6 +369,39 @@ private slots:
             QTest::sendKeyEvent(QTest::Click, fenster->EditR, Qt::Key_unknown, zeichen, Qt::NoModifier);
         QCOMPARE(fenster->EditR->text(), QStringLiteral("2"));
         QCOMPARE(fenster->EditR->selectedText(), QStringLiteral("2"));
+    }
+
+    // The same keys with the text other platforms attach: X11 the control
+    // codes, some none at all for Ctrl with a letter. Cursor after "123" of
+    // "12345", the clipboard holding "77".
+    void tastenMitPlattformtext_data() {
+        QTest::addColumn<int>("taste");
+        QTest::addColumn<int>("mods");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("ergebnis");
+        QTest::newRow("Entf") << int(Qt::Key_Delete) << int(Qt::NoModifier) << "\x7f" << "1235";
+        QTest::newRow("Rücktaste") << int(Qt::Key_Backspace) << int(Qt::NoModifier) << "\b" << "1245";
+        QTest::newRow("Enter") << int(Qt::Key_Return) << int(Qt::NoModifier) << "\r" << "12345";
+        QTest::newRow("Escape") << int(Qt::Key_Escape) << int(Qt::NoModifier) << "\x1b" << "12345";
+        QTest::newRow("Strg+V") << int(Qt::Key_V) << int(Qt::ControlModifier) << "\x16" << "12345";
+        QTest::newRow("Strg+Z") << int(Qt::Key_Z) << int(Qt::ControlModifier) << "\x1a" << "12345";
+        QTest::newRow("Strg+V ohne Text") << int(Qt::Key_V) << int(Qt::ControlModifier) << "" << "12345";
+        QTest::newRow("Strg+X ohne Text") << int(Qt::Key_X) << int(Qt::ControlModifier) << "" << "12345";
+        QTest::newRow("Umschalt+Einfg fügt ein wie das Kontextmenü")
+            << int(Qt::Key_Insert) << int(Qt::ShiftModifier) << "" << "1237745";
+    }
+    void tastenMitPlattformtext() {
+        QFETCH(int, taste);
+        QFETCH(int, mods);
+        QFETCH(QString, text);
+        QFETCH(QString, ergebnis);
+        TLabeledEdit* edit = fenster->EditR;
+        QTest::keyClicks(edit, "12345");
+        QTest::keyClick(edit, Qt::Key_Left);
+        QTest::keyClick(edit, Qt::Key_Left);
+        QGuiApplication::clipboard()->setText(QStringLiteral("77"));
+        QTest::sendKeyEvent(QTest::Click, edit, static_cast<Qt::Key>(taste), text, Qt::KeyboardModifiers(mods));
+        QCOMPARE(edit->text(), ergebnis);
     }
 
     // Copy, cut, paste, undo and select-all by their shortcuts do nothing:
