@@ -7,6 +7,7 @@
 
 #include "LangZahlRechnen.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <ctime>
@@ -32,10 +33,8 @@ TFeld malZehnHoch(const TFeld& n, std::uint64_t stellen) {
     const std::uint64_t limbs = stellen / 9;
     const std::size_t alt = r.size();
     r.resize(alt + limbs);
-    for (std::size_t i = alt; i-- > 1;) {
-        r[i + limbs] = r[i];
-        r[i] = 0;
-    }
+    std::copy_backward(r.data() + 1, r.data() + alt, r.data() + alt + limbs);
+    std::fill(r.data() + 1, r.data() + 1 + limbs, 0.0L);
     return r;
 }
 
