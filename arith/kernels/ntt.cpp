@@ -71,74 +71,28 @@ Tafel& tafel(std::size_t prim, bool invers) {
     return tafeln[prim + (invers ? 3 : 0)];
 }
 
-// Garner's form of the Chinese remainder theorem for c < p1 p2 p3 with
-// residues x1, x2, x3: c = x1 + p1 k2 + p1 p2 k3 with
-// k2 = (x2 - x1) / p1 mod p2 and k3 = (x3 - x1 - p1 k2) / (p1 p2) mod p3.
-// p1 p2 = P1 B + P0 < B^2 splits the last term into limbs: c = lo + hi B with
-// lo = x1 + p1 k2 + P0 k3 < 1.9 * 10^18 and hi = P1 k3 < 8 * 10^17.
-struct Garner {
-    static constexpr std::uint32_t p1 = kPrimzahlen[0].p, p2 = kPrimzahlen[1].p, p3 = kPrimzahlen[2].p;
-    static constexpr std::uint64_t p12 = std::uint64_t{p1} * p2;
-    static constexpr std::uint64_t P1 = p12 / kBase, P0 = p12 % kBase;
-    static_assert(P1 < kBase);
-    static constexpr std::uint32_t inv1 = inverse(p1 % p2, p2);
-    static constexpr std::uint32_t inv12 = inverse(static_cast<std::uint32_t>(p12 % p3), p3);
-    static constexpr std::uint32_t p1mod3 = p1 % p3;
-
-    // Reduces the inverse transforms' entries r_i (< 4 p_i, n times the
-    // coefficient times 2^-32 from the Montgomery products) to the residues.
-    std::array<std::uint32_t, 3> skala, skalaShoup;
-
-    explicit Garner(std::size_t laenge) {
-        for (std::size_t i = 0; i < 3; ++i) {
-            const std::uint32_t p = kPrimzahlen[i].p;
-            const std::uint32_t nInv = p - static_cast<std::uint32_t>((p - 1) / laenge);  // n | p - 1
-            const std::uint32_t r = static_cast<std::uint32_t>((std::uint64_t{1} << 32) % p);
-            skala[i] = mulmod(nInv, r, p);
-            skalaShoup[i] = shoup(skala[i], p);
-        }
-    }
-
-    static std::uint32_t mulShoup(std::uint32_t x, std::uint32_t w, std::uint32_t ws, std::uint32_t p) {
-        const auto q = static_cast<std::uint32_t>((std::uint64_t{x} * ws) >> 32);
-        const std::uint32_t r = x * w - q * p;  // [0, 2p)
-        return r >= p ? r - p : r;
-    }
-
-    struct Teile {
-        std::uint64_t lo, hi;
-    };
-
-    Teile koeffizient(std::uint32_t r1, std::uint32_t r2, std::uint32_t r3) const {
-        const std::uint32_t x1 = mulShoup(r1, skala[0], skalaShoup[0], p1);
-        const std::uint32_t x2 = mulShoup(r2, skala[1], skalaShoup[1], p2);
-        const std::uint32_t x3 = mulShoup(r3, skala[2], skalaShoup[2], p3);
-        const std::uint32_t x1mod2 = x1 >= p2 ? x1 - p2 : x1;  // p1 < 2 p2
-        const std::uint32_t k2 = mulmod(x2 >= x1mod2 ? x2 - x1mod2 : x2 + p2 - x1mod2, inv1, p2);
-        const std::uint32_t x1mod3 = x1 >= p3 ? x1 - p3 : x1;  // p1 < 2 p3
-        const std::uint32_t abzug = (x1mod3 + mulmod(k2 % p3, p1mod3, p3)) % p3;
-        const std::uint32_t k3 = mulmod(x3 >= abzug ? x3 - abzug : x3 + p3 - abzug, inv12, p3);
-        return {x1 + std::uint64_t{p1} * k2 + P0 * k3, P1 * k3};
-    }
-};
-
 // Which limbs of the product the coefficients fill, and how their carries end.
 enum class Ende { Exakt, Zyklisch };
 
 // out := the coefficients c_k, k < n, carried into limbs. Exakt: out has
 // n + 1 limbs and the last takes the final carry. Zyklisch: out has n limbs
 // and what passes the top is added again at the bottom (B^n = 1).
-void zusammensetzen(std::span<Limb> out, const std::uint32_t* r1, const std::uint32_t* r2,
-                    const std::uint32_t* r3, std::size_t n, std::size_t laenge, Ende ende) {
+void zusammensetzen(std::span<Limb> out, const Rechenwerk& rw, const std::uint32_t* r, std::size_t n,
+                    std::size_t laenge, Ende ende) {
     const Garner g(laenge);
-    // v = lo_k + hi_(k-1) + carry < 1.9e18 + 8e17 + 2.7e9 < 2^64; carry < 2.7e9.
+    constexpr std::size_t kBlock = 1024;  // a multiple of every kernel's lanes
+    alignas(64) std::array<std::uint32_t, kBlock> x1, k2, k3;
+    // v = lo_k + hi_(k-1) + carry < 1.8e18 + 8e17 + 2.6e9 < 2^64; carry < 2.6e9.
     std::uint64_t carry = 0, hi = 0;
-    for (std::size_t k = 0; k < n; ++k) {
-        const auto [lo, hiNeu] = g.koeffizient(r1[k], r2[k], r3[k]);
-        const std::uint64_t v = lo + hi + carry;
-        out[k] = static_cast<Limb>(v % kBase);
-        carry = v / kBase;
-        hi = hiNeu;
+    for (std::size_t start = 0; start < n; start += kBlock) {
+        const std::size_t stueck = std::min(kBlock, n - start);
+        rw.garner(g, r + start, laenge, std::min(kBlock, laenge - start), x1.data(), k2.data(), k3.data());
+        for (std::size_t j = 0; j < stueck; ++j) {
+            const std::uint64_t v = x1[j] + std::uint64_t{Garner::p1} * k2[j] + Garner::P0 * k3[j] + hi + carry;
+            out[start + j] = static_cast<Limb>(v % kBase);
+            carry = v / kBase;
+            hi = Garner::P1 * k3[j];
+        }
     }
     std::uint64_t rest = hi + carry;
     if (ende == Ende::Exakt) {
@@ -165,7 +119,7 @@ void multipliziere(std::span<Limb> out, const Spektrum& x, const Spektrum& y, st
         r.punktweise(zi, x.werte(i), y.werte(i), laenge, kPrimzahlen[i]);
         r.rueckwaerts(zi, laenge, kPrimzahlen[i], tafel(i, true).fuer(laenge));
     }
-    zusammensetzen(out, z.get(), z.get() + laenge, z.get() + 2 * laenge, n, laenge, ende);
+    zusammensetzen(out, r, z.get(), n, laenge, ende);
 }
 
 }  // namespace

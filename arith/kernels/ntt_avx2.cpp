@@ -39,6 +39,11 @@ struct Avx2Ops {
 
     // [0, 4p) -> [0, 2p): x - 2p wraps to above x exactly when x < 2p.
     V reduziere(V x) const { return _mm256_min_epu32(x, _mm256_sub_epi32(x, p2)); }
+    // [0, 2p) -> [0, p)
+    V voll(V x) const { return _mm256_min_epu32(x, _mm256_sub_epi32(x, p)); }
+    // a - b mod p for a, b in [0, p)
+    V minus(V a, V b) const { return voll(add(sub(a, b), p)); }
+    V mal(V x, Konstante k) const { return voll(shoup(x, bcast(k.w), bcast(k.ws))); }
 
     // The high halves of the 32 x 32-bit products come from the even lanes
     // and, shifted down, the odd lanes.
@@ -157,6 +162,11 @@ void mal(std::uint32_t* z, const std::uint32_t* x, const std::uint32_t* y, std::
     punktweise(Avx2Ops(p), z, x, y, n);
 }
 
+void garnerTeile(const Garner& g, const std::uint32_t* r, std::size_t laenge, std::size_t n,
+                 std::uint32_t* x1, std::uint32_t* k2, std::uint32_t* k3) {
+    garner<Avx2Ops>(g, r, laenge, n, x1, k2, k3);
+}
+
 }  // namespace
 }  // namespace LangZahlRechnen::kern::ntt
 #pragma GCC pop_options
@@ -165,6 +175,6 @@ void mal(std::uint32_t* z, const std::uint32_t* x, const std::uint32_t* y, std::
 
 namespace LangZahlRechnen::kern::ntt {
 
-const Rechenwerk kAvx2 = {"avx2", Avx2Ops::kBlatt, vorwaerts, rueckwaerts, mal};
+const Rechenwerk kAvx2 = {"avx2", Avx2Ops::kBlatt, vorwaerts, rueckwaerts, mal, garnerTeile};
 
 }  // namespace LangZahlRechnen::kern::ntt

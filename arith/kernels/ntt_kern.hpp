@@ -30,6 +30,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "ntt_modul.hpp"
+
 namespace LangZahlRechnen::kern::ntt {
 
 struct Drehfaktoren {
@@ -150,6 +152,23 @@ template <class Ops>
 void punktweise(const Ops& o, std::uint32_t* z, const std::uint32_t* x, const std::uint32_t* y,
                 std::size_t n) {
     for (std::size_t j = 0; j < n; j += Ops::kLanes) o.store(z + j, o.montgomery(o.load(x + j), o.load(y + j)));
+}
+
+// Garner's x1, k2, k3 (ntt_modul.hpp) value by value; entries of r below 4p.
+template <class Ops>
+void garner(const Garner& g, const std::uint32_t* r, std::size_t laenge, std::size_t n,
+            std::uint32_t* x1, std::uint32_t* k2, std::uint32_t* k3) {
+    const Ops o1(kPrimzahlen[0]), o2(kPrimzahlen[1]), o3(kPrimzahlen[2]);
+    for (std::size_t j = 0; j < n; j += Ops::kLanes) {
+        const auto a = o1.mal(o1.load(r + j), g.skala[0]);
+        const auto b = o2.mal(o2.load(r + laenge + j), g.skala[1]);
+        const auto c = o3.mal(o3.load(r + 2 * laenge + j), g.skala[2]);
+        const auto zwei = o2.mal(o2.minus(b, o2.voll(a)), Garner::inv1);  // a < p1 < 2 p2
+        const auto abzug = o3.voll(o3.add(o3.voll(a), o3.mal(zwei, Garner::p1mod3)));
+        o1.store(x1 + j, a);
+        o2.store(k2 + j, zwei);
+        o3.store(k3 + j, o3.mal(o3.minus(c, abzug), Garner::inv12));
+    }
 }
 
 }  // namespace LangZahlRechnen::kern::ntt

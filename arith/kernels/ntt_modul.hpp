@@ -45,6 +45,12 @@ constexpr std::uint32_t shoup(std::uint32_t w, std::uint32_t p) {
     return static_cast<std::uint32_t>((std::uint64_t{w} << 32) / p);
 }
 
+// A constant multiplier w < p with its Shoup companion.
+struct Konstante {
+    std::uint32_t w, ws;
+    constexpr Konstante(std::uint32_t wert, std::uint32_t p) : w(wert), ws(shoup(wert, p)) {}
+};
+
 struct Primzahl {
     std::uint32_t p;
     std::uint32_t pneg;    // -p^-1 mod 2^32, for Montgomery's reduction
@@ -72,6 +78,37 @@ inline constexpr std::array<Primzahl, 3> kPrimzahlen = {
     Primzahl(119u * (1u << 23) + 1),  // 998244353
     Primzahl(107u * (1u << 23) + 1),  // 897581057
     Primzahl(105u * (1u << 23) + 1),  // 880803841
+};
+
+// Garner's form of the Chinese remainder theorem for c < p1 p2 p3 with
+// residues x1, x2, x3: c = x1 + p1 k2 + p1 p2 k3 with
+// k2 = (x2 - x1) / p1 mod p2 and k3 = (x3 - x1 - p1 k2) / (p1 p2) mod p3.
+// p1 p2 = P1 B + P0 < B^2 splits the last term into limbs: c = lo + hi B with
+// lo = x1 + p1 k2 + P0 k3 < 1.8 * 10^18 and hi = P1 k3 < 8 * 10^17.
+struct Garner {
+    static constexpr std::uint32_t p1 = kPrimzahlen[0].p, p2 = kPrimzahlen[1].p, p3 = kPrimzahlen[2].p;
+    static constexpr std::uint64_t p12 = std::uint64_t{p1} * p2;
+    static constexpr std::uint64_t P1 = p12 / 1'000'000'000, P0 = p12 % 1'000'000'000;
+    static_assert(P1 < 1'000'000'000 && p1 < 2 * p2 && p1 < 2 * p3);
+
+    static constexpr Konstante inv1{inverse(p1 % p2, p2), p2};
+    static constexpr Konstante inv12{inverse(static_cast<std::uint32_t>(p12 % p3), p3), p3};
+    static constexpr Konstante p1mod3{p1 % p3, p3};
+
+    // The inverse transforms of length n give n times the coefficient times
+    // 2^-32 (from the Montgomery products): 2^32 / n mod p_i undoes both.
+    std::array<Konstante, 3> skala;
+
+    explicit constexpr Garner(std::size_t laenge)
+        : skala{skalaFuer(0, laenge), skalaFuer(1, laenge), skalaFuer(2, laenge)} {}
+
+private:
+    static constexpr Konstante skalaFuer(std::size_t i, std::size_t laenge) {
+        const std::uint32_t p = kPrimzahlen[i].p;
+        const std::uint32_t nInv = p - static_cast<std::uint32_t>((p - 1) / laenge);  // n | p - 1
+        const auto r = static_cast<std::uint32_t>((std::uint64_t{1} << 32) % p);
+        return Konstante(mulmod(nInv, r, p), p);
+    }
 };
 
 static_assert([] {

@@ -22,6 +22,10 @@ struct Rechenwerk {
     // z := x y 2^-32 mod p, entries in [0, 2p).
     void (*punktweise)(std::uint32_t* z, const std::uint32_t* x, const std::uint32_t* y,
                        std::size_t n, const Primzahl& p);
+    // x1, k2, k3 of Garner's form for n coefficients from the inverse
+    // transforms r, r + laenge, r + 2 laenge; n a multiple of the lanes.
+    void (*garner)(const Garner& g, const std::uint32_t* r, std::size_t laenge, std::size_t n,
+                   std::uint32_t* x1, std::uint32_t* k2, std::uint32_t* k3);
 };
 
 extern const Rechenwerk kSkalar;

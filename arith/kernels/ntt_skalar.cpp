@@ -20,6 +20,11 @@ struct SkalarOps {
     static V sub(V a, V b) { return a - b; }
     // [0, 4p) -> [0, 2p)
     V reduziere(V x) const { return x >= p2 ? x - p2 : x; }
+    // [0, 2p) -> [0, p)
+    V voll(V x) const { return x >= p ? x - p : x; }
+    // a - b mod p for a, b in [0, p)
+    V minus(V a, V b) const { return voll(a - b + p); }
+    V mal(V x, Konstante k) const { return voll(shoup(x, k.w, k.ws)); }
     V shoup(V x, V w, V ws) const {
         const auto q = static_cast<std::uint32_t>((std::uint64_t{x} * ws) >> 32);
         return x * w - q * p;
@@ -47,8 +52,14 @@ void mal(std::uint32_t* z, const std::uint32_t* x, const std::uint32_t* y, std::
     punktweise(SkalarOps(p), z, x, y, n);
 }
 
+
+void garnerTeile(const Garner& g, const std::uint32_t* r, std::size_t laenge, std::size_t n,
+                 std::uint32_t* x1, std::uint32_t* k2, std::uint32_t* k3) {
+    garner<SkalarOps>(g, r, laenge, n, x1, k2, k3);
+}
+
 }  // namespace
 
-const Rechenwerk kSkalar = {"skalar", 2, vorwaerts, rueckwaerts, mal};
+const Rechenwerk kSkalar = {"skalar", 2, vorwaerts, rueckwaerts, mal, garnerTeile};
 
 }  // namespace LangZahlRechnen::kern::ntt

@@ -1,0 +1,80 @@
+// The calibration of the thresholds in natmul.hpp: at each size, every
+// algorithm that could take it, balanced factors. Karatsuba and the transform
+// are each one level over the dispatch of kern::mul, which is the choice the
+// dispatch makes at that size; a threshold belongs where the faster one changes.
+// Also the scalar transform against AVX2, which the dispatch picks at run time.
+#include <benchmark/benchmark.h>
+
+#include "Operanden.hpp"
+#include "natmul.hpp"
+#include "ntt.hpp"
+
+namespace LangZahlRechnen::kern::bench {
+namespace {
+
+using Verfahren = void (*)(std::span<Limb>, std::span<const Limb>, std::span<const Limb>);
+using QuadratVerfahren = void (*)(std::span<Limb>, std::span<const Limb>);
+
+void mulMit(benchmark::State& state, Verfahren v) {
+    const auto n = static_cast<std::size_t>(state.range(0));
+    const auto a = zufallsLimbs(n, 5), b = zufallsLimbs(n, 6);
+    std::vector<Limb> out(2 * n);
+    for (auto _ : state) {
+        v(out, a, b);
+        benchmark::DoNotOptimize(out.data());
+    }
+}
+
+void sqrMit(benchmark::State& state, QuadratVerfahren v) {
+    const auto n = static_cast<std::size_t>(state.range(0));
+    const auto a = zufallsLimbs(n, 7);
+    std::vector<Limb> out(2 * n);
+    for (auto _ : state) {
+        v(out, a);
+        benchmark::DoNotOptimize(out.data());
+    }
+}
+
+void schuleGegenKaratsuba(benchmark::internal::Benchmark* b) {
+    for (long n = 16; n <= 160; n += 8) b->Arg(n);
+}
+
+void karatsubaGegenNtt(benchmark::internal::Benchmark* b) {
+    for (long n : {200, 300, 400, 500, 600, 700, 800, 1000, 1200, 1500, 2000, 2500, 3000, 4000, 6000, 8000})
+        b->Arg(n);
+    b->Unit(benchmark::kMicrosecond);
+}
+
+BENCHMARK_CAPTURE(mulMit, Schule, mulSchule)->Apply(schuleGegenKaratsuba);
+BENCHMARK_CAPTURE(mulMit, Karatsuba, mulKaratsuba)->Apply(schuleGegenKaratsuba);
+BENCHMARK_CAPTURE(sqrMit, Schule, sqrSchule)->Apply(schuleGegenKaratsuba);
+BENCHMARK_CAPTURE(sqrMit, Karatsuba, sqrKaratsuba)->Apply(schuleGegenKaratsuba);
+
+BENCHMARK_CAPTURE(mulMit, Karatsuba, mulKaratsuba)->Apply(karatsubaGegenNtt);
+BENCHMARK_CAPTURE(mulMit, Ntt, mulNtt)->Apply(karatsubaGegenNtt);
+BENCHMARK_CAPTURE(sqrMit, Karatsuba, sqrKaratsuba)->Apply(karatsubaGegenNtt);
+BENCHMARK_CAPTURE(sqrMit, Ntt, sqrNtt)->Apply(karatsubaGegenNtt);
+
+// One square by transform of a factor of n limbs with the given kernels.
+void transformQuadrat(benchmark::State& state, const ntt::Rechenwerk* r) {
+    const auto n = static_cast<std::size_t>(state.range(0));
+    const auto a = zufallsLimbs(n, 8);
+    std::vector<Limb> out(2 * n);
+    const std::size_t laenge = ntt::laengeFuer(2 * n - 1, *r);
+    for (auto _ : state) {
+        const ntt::Spektrum s(a, laenge, *r);
+        ntt::produkt(out, s, s);
+        benchmark::DoNotOptimize(out.data());
+    }
+}
+
+void transformGroessen(benchmark::internal::Benchmark* b) {
+    for (long n : {1000, 10'000, 111'112}) b->Arg(n);
+    b->Unit(benchmark::kMicrosecond);
+}
+
+BENCHMARK_CAPTURE(transformQuadrat, Skalar, &ntt::kSkalar)->Apply(transformGroessen);
+BENCHMARK_CAPTURE(transformQuadrat, Avx2, &ntt::kAvx2)->Apply(transformGroessen);
+
+}  // namespace
+}  // namespace LangZahlRechnen::kern::bench

@@ -1,0 +1,80 @@
+// kern::mul, kern::sqr and kern::isqrt from 10 to 10^6 limbs, and the sizes of
+// the real work: the root of 2 * 10^1999998 (a radicand of 222,223 limbs) and
+// the square of that root (111,112 limbs).
+#include <benchmark/benchmark.h>
+
+#include "Operanden.hpp"
+
+namespace LangZahlRechnen::kern::bench {
+namespace {
+
+void groessen(benchmark::internal::Benchmark* b) {
+    for (long n : {10, 30, 100, 300, 1000, 3000, 10'000, 30'000, 100'000, 300'000, 1'000'000}) b->Arg(n);
+    b->Unit(benchmark::kMicrosecond);
+}
+
+void BM_Mul(benchmark::State& state) {
+    const auto n = static_cast<std::size_t>(state.range(0));
+    const auto a = zufallsLimbs(n, 1), b = zufallsLimbs(n, 2);
+    std::vector<Limb> out(2 * n);
+    for (auto _ : state) {
+        mul(out, a, b);
+        benchmark::DoNotOptimize(out.data());
+    }
+}
+BENCHMARK(BM_Mul)->Apply(groessen);
+
+void BM_Sqr(benchmark::State& state) {
+    const auto n = static_cast<std::size_t>(state.range(0));
+    const auto a = zufallsLimbs(n, 3);
+    std::vector<Limb> out(2 * n);
+    for (auto _ : state) {
+        sqr(out, a);
+        benchmark::DoNotOptimize(out.data());
+    }
+}
+BENCHMARK(BM_Sqr)->Apply(groessen);
+
+// Radicands of n limbs.
+void BM_ISqrt(benchmark::State& state) {
+    const auto n = static_cast<std::size_t>(state.range(0));
+    const auto a = zufallsLimbs(n, 4);
+    std::vector<Limb> s((n + 1) / 2);
+    for (auto _ : state) {
+        isqrt(s, a);
+        benchmark::DoNotOptimize(s.data());
+    }
+}
+BENCHMARK(BM_ISqrt)->Apply(groessen);
+
+// 2 * 10^1999998 = 2 B^222222.
+std::vector<Limb> zweiMalZehnHoch1999998() {
+    std::vector<Limb> a(222'223, 0);
+    a.back() = 2;
+    return a;
+}
+
+void BM_ISqrtMillionStellen(benchmark::State& state) {
+    const auto a = zweiMalZehnHoch1999998();
+    std::vector<Limb> s((a.size() + 1) / 2);
+    for (auto _ : state) {
+        isqrt(s, a);
+        benchmark::DoNotOptimize(s.data());
+    }
+}
+BENCHMARK(BM_ISqrtMillionStellen)->Unit(benchmark::kMillisecond);
+
+void BM_SqrMillionStellen(benchmark::State& state) {
+    const auto a = zweiMalZehnHoch1999998();
+    std::vector<Limb> s((a.size() + 1) / 2);
+    isqrt(s, a);
+    std::vector<Limb> quadrat(2 * s.size());
+    for (auto _ : state) {
+        sqr(quadrat, s);
+        benchmark::DoNotOptimize(quadrat.data());
+    }
+}
+BENCHMARK(BM_SqrMillionStellen)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace LangZahlRechnen::kern::bench
