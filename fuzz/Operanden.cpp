@@ -2,6 +2,7 @@
 
 #include "Limbs.hpp"
 #include "Orakel.hpp"
+#include "natmul.hpp"
 
 #include <algorithm>
 #include <array>
@@ -15,27 +16,32 @@ using Ganz = std::vector<std::uint32_t>;  // limbs, least significant first
 
 constexpr std::uint32_t kB = 1'000'000'000;
 
-// Limb counts where an algorithm changes: the shorter factor of FeldMul and
-// the radicand of FeldISqrt. Half and twice each are visited too, since a
-// square root works on products of half its radicand's length and a product
-// of two equal factors has twice their length.
-constexpr std::array kSchwellen = {
-    LangZahlRechnen::kern::kMulSchwelle,
-    LangZahlRechnen::kern::kWurzelSchwelle,
+// Limb counts where an algorithm changes: FeldMul's own loop and the kernels'
+// Karatsuba and transform products (by the shorter factor, or a square's
+// factor), the transform lengths (powers of two, by the sum of the lengths)
+// and FeldISqrt's Newton iteration (by the radicand). Half and twice each are
+// visited too, since a square root works on products of about half its
+// radicand's length and a factor splits into halves.
+namespace kern = LangZahlRechnen::kern;
+constexpr std::array<std::size_t, 9> kSchwellen = {
+    kern::kMulSchwelle,       kern::kKaratsubaSchwelle, kern::kKaratsubaQuadratSchwelle,
+    kern::kNttSchwelle,       kern::kNttQuadratSchwelle, 1024, 2048, 4096,
+    kern::kWurzelSchwelle,
 };
 
 // Upper bounds that keep one input well below a second under the sanitizers.
 constexpr std::size_t kMaxSumme = 3000;
 constexpr std::size_t kMaxFaktor = 5000;
 constexpr std::size_t kMaxDivision = 1200;
-constexpr std::size_t kMaxRadikand = 5000;
+constexpr std::size_t kMaxRadikand = 9000;
 
 std::size_t laenge(Leser& in, std::size_t max) {
     const std::uint8_t art = in.u8();
     if (art < 96) return 1 + art % 48;
     if (art < 224) {
         const std::size_t schwelle = kSchwellen[(art - 96) % kSchwellen.size()];
-        const std::size_t mitte = std::array{schwelle, 2 * schwelle, (schwelle + 1) / 2}[(art - 96) / kSchwellen.size() % 3];
+        const std::size_t mitte =
+            std::array{schwelle, 2 * schwelle, (schwelle + 1) / 2}[(art - 96) / kSchwellen.size() % 3];
         const int abstand = in.u8() % 9 - 4;
         return std::clamp<std::size_t>(mitte + abstand, 1, max);
     }
