@@ -39,13 +39,14 @@ private:
     std::string pfad_;
 };
 
-// The parent's environment with LC_ALL replaced, so that sanitizer settings
-// reach the child.
-std::vector<std::string> umgebung(const std::string& locale) {
+// The parent's environment with LC_ALL replaced and the call's own entries
+// added, so that sanitizer settings reach the child.
+std::vector<std::string> umgebung(const Aufruf& aufruf) {
     std::vector<std::string> u;
     for (char** e = environ; *e != nullptr; ++e)
         if (std::strncmp(*e, "LC_ALL=", 7) != 0) u.emplace_back(*e);
-    u.push_back("LC_ALL=" + locale);
+    u.push_back("LC_ALL=" + aufruf.locale);
+    u.insert(u.end(), aufruf.umgebung.begin(), aufruf.umgebung.end());
     return u;
 }
 
@@ -81,7 +82,7 @@ Ergebnis starte(const std::string& programm, const Aufruf& aufruf) {
     TempDatei aus, fehler;
     std::vector<std::string> argumente{programm};
     argumente.insert(argumente.end(), aufruf.argumente.begin(), aufruf.argumente.end());
-    std::vector<std::string> env = umgebung(aufruf.locale);
+    std::vector<std::string> env = umgebung(aufruf);
     const auto argv = zeiger(argumente);
     const auto envp = zeiger(env);
     const char* ausPfad = aufruf.ausgabeNach.empty() ? aus.pfad().c_str()

@@ -9,8 +9,9 @@ namespace CliTest {
 
 struct Aufruf {
     std::vector<std::string> argumente;
-    // The child's locale (LC_ALL).
+    // The child's locale (LC_ALL) and more of its environment ("NAME=value").
     std::string locale = "C";
+    std::vector<std::string> umgebung;
     // Where standard output goes: "" for a file read back into `aus`, a path
     // such as "/dev/full", or "-" for a closed descriptor.
     std::string ausgabeNach;

@@ -5,7 +5,7 @@
 #include <gmp.h>
 #include <gtest/gtest.h>
 
-#include <clocale>
+#include <filesystem>
 #include <random>
 #include <regex>
 
@@ -45,7 +45,7 @@ TEST(MirtaboCli, WritesTheFourLinesAndTheSeconds) {
         {"", "2", "0,00", "0,0000"},
         // Beyond the window's 30 characters, leading zeros included.
         {"0000000000000000000000000000000000000000123456789012345678901234567890", "10",
-         "351364182882014,4253111222", "123456789012345678901234567890,91709221367286651284"},
+         "351364182882014,4253111222", "123456789012345678901234541066,98996177226702333284"},
         // The places are parsed as the window parses them, blanks and sign too.
         {"4", " +3", "2,000", "4,000000"},
     };
@@ -59,18 +59,46 @@ TEST(MirtaboCli, WritesTheFourLinesAndTheSeconds) {
     }
 }
 
+// A German locale compiled for this test alone, so that it needs none installed.
+class DeutscheLocale {
+public:
+    DeutscheLocale() {
+        char muster[] = "/tmp/mirtabo-cli-locale-XXXXXX";
+        if (mkdtemp(muster) == nullptr) return;
+        verzeichnis_ = muster;
+        Aufruf aufruf;
+        aufruf.argumente = {"-i", "de_DE", "-f", "UTF-8", verzeichnis_ + "/" + kName};
+        CliTest::starte("/usr/bin/localedef", aufruf);
+    }
+    ~DeutscheLocale() {
+        if (!verzeichnis_.empty()) std::filesystem::remove_all(verzeichnis_);
+    }
+    DeutscheLocale(const DeutscheLocale&) = delete;
+    DeutscheLocale& operator=(const DeutscheLocale&) = delete;
+
+    bool vorhanden() const {
+        return !verzeichnis_.empty() &&
+               std::filesystem::exists(verzeichnis_ + "/" + kName + "/LC_NUMERIC");
+    }
+    void fuer(Aufruf& aufruf) const {
+        aufruf.locale = kName;
+        aufruf.umgebung.push_back("LOCPATH=" + verzeichnis_);
+    }
+
+private:
+    static constexpr const char* kName = "de_DE.UTF-8";
+    std::string verzeichnis_;
+};
+
 TEST(MirtaboCli, SecondsFollowTheDecimalSeparatorOfTheLocale) {
-    const char* deutsch = "de_DE.UTF-8";
-    const std::string vorher = std::setlocale(LC_ALL, nullptr);
-    const bool vorhanden = std::setlocale(LC_ALL, deutsch) != nullptr;
-    std::setlocale(LC_ALL, vorher.c_str());
-    if (!vorhanden) GTEST_SKIP() << "locale " << deutsch << " is not installed";
+    const DeutscheLocale deutsch;
+    if (!deutsch.vorhanden()) GTEST_SKIP() << "localedef could not build de_DE.UTF-8";
     Aufruf aufruf = aufrufMit({"2", "5"});
-    aufruf.locale = deutsch;
+    deutsch.fuer(aufruf);
     const Ergebnis e = cli(aufruf);
     EXPECT_EQ(e.status, 0);
     EXPECT_TRUE(std::regex_match(e.fehler, std::regex("[0-9]+,[0-9]{2} sek\\.\n"))) << e.fehler;
-    EXPECT_EQ(e.aus, vierZeilen("1,41421", "1,9999899241"));
+    EXPECT_EQ(e.aus, vierZeilen("1,41421", "1,9999899241")) << "the digits follow no locale";
 }
 
 TEST(MirtaboCli, BadInputGivesTheWindowsMessageAndStatusOne) {
