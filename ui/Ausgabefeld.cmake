@@ -4,6 +4,7 @@ find_package(Qt6 REQUIRED COMPONENTS Widgets)
 add_library(MirtaboAusgabefeld STATIC
   ${CMAKE_CURRENT_LIST_DIR}/Ausgabefeld.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AusgabefeldText.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/AusgabefeldVerlauf.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AusgabefeldZeile.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AusgabefeldLaufweite.cpp
 )

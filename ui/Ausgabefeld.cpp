@@ -69,6 +69,7 @@ Ausgabefeld::Ausgabefeld(QWidget* parent)
 
 void Ausgabefeld::clear() {
     text_.leeren();
+    verlauf_.vergiss();
     caret_ = anker_ = {};
     wunschX_.reset();
     aktualisiereRollbalken();
@@ -78,11 +79,13 @@ void Ausgabefeld::clear() {
 }
 
 // As in QPlainTextEdit, a caret or selection end at the end of the text stays at its end, and
-// the box keeps showing the last line where it showed it before.
+// the box keeps showing the last line where it showed it before. Appended lines are the
+// program's output, not the user's edits: Undo does not take them back, nor anything before them.
 void Ausgabefeld::appendPlainText(const QString& text) {
     const AusgabefeldStelle altesEnde = text_.ende();
     const bool letzteSichtbar = altesEnde.zeile < verticalScrollBar()->value() + ganzSichtbareZeilen();
     text_.anhaengen(text);
+    verlauf_.vergiss();
     if (caret_ == altesEnde)
         caret_ = text_.ende();
     if (anker_ == altesEnde)
@@ -116,6 +119,20 @@ void Ausgabefeld::paste() {
         ersetzeAuswahl(t);
 }
 
+void Ausgabefeld::undo() {
+    if (const auto a = verlauf_.zurueck()) {
+        caret_ = anker_ = ersetze(a->an, hinter(a->an, a->eingefuegt), a->entfernt);
+        nachAenderung();
+    }
+}
+
+void Ausgabefeld::redo() {
+    if (const auto a = verlauf_.vor()) {
+        caret_ = anker_ = ersetze(a->an, hinter(a->an, a->entfernt), a->eingefuegt);
+        nachAenderung();
+    }
+}
+
 Ausgabefeld::Spalten Ausgabefeld::sichtbarerBereich(int zeile) const {
     const AusgabefeldZeile& z = text_.zeile(zeile);
     const auto& lw = text_.laufweite();
@@ -136,6 +153,9 @@ QMenu* Ausgabefeld::createStandardContextMenu() {
         a->setObjectName(QString::fromLatin1(name));
         a->setEnabled(moeglich);
     };
+    eintrag("&Undo", "edit-undo", QKeySequence::Undo, verlauf_.kannZurueck(), &Ausgabefeld::undo);
+    eintrag("&Redo", "edit-redo", QKeySequence::Redo, verlauf_.kannVor(), &Ausgabefeld::redo);
+    menue->addSeparator();
     eintrag("Cu&t", "edit-cut", QKeySequence::Cut, hatAuswahl(), &Ausgabefeld::cut);
     eintrag("&Copy", "edit-copy", QKeySequence::Copy, hatAuswahl(), &Ausgabefeld::copy);
     eintrag("&Paste", "edit-paste", QKeySequence::Paste, !QGuiApplication::clipboard()->text().isEmpty(),
@@ -158,21 +178,28 @@ void Ausgabefeld::setzeCaret(AusgabefeldStelle s, bool markieren) {
     viewport()->update();
 }
 
-void Ausgabefeld::ersetzeAuswahl(const QString& text) {
-    const AusgabefeldStelle an = auswahlVon();
-    if (hatAuswahl())
-        text_.entfernen(an, auswahlBis());
-    caret_ = anker_ = text_.einfuegen(an, text);
+// Puts `neu` in place of the text from `von` to `bis`; returns the place behind it.
+AusgabefeldStelle Ausgabefeld::ersetze(AusgabefeldStelle von, AusgabefeldStelle bis, const QString& neu) {
+    if (von != bis)
+        text_.entfernen(von, bis);
+    return neu.isEmpty() ? von : text_.einfuegen(von, neu);
+}
+
+// An edit of the user's, kept for Undo.
+void Ausgabefeld::aendere(AusgabefeldStelle von, AusgabefeldStelle bis, const QString& neu, bool getippt) {
+    if (von == bis && neu.isEmpty())
+        return;
+    QString entfernt = text_.text(von, bis);
+    caret_ = anker_ = ersetze(von, bis, neu);
+    verlauf_.merke({von, std::move(entfernt), text_.text(von, caret_)}, getippt);
     nachAenderung();
 }
 
-void Ausgabefeld::entferneAuswahl() {
-    if (!hatAuswahl())
-        return;
-    text_.entfernen(auswahlVon(), auswahlBis());
-    caret_ = anker_ = auswahlVon();
-    nachAenderung();
+void Ausgabefeld::ersetzeAuswahl(const QString& text, bool getippt) {
+    aendere(auswahlVon(), auswahlBis(), text, getippt);
 }
+
+void Ausgabefeld::entferneAuswahl() { aendere(auswahlVon(), auswahlBis(), {}, false); }
 
 // Deletes the selection, or else what lies between the caret and where b would move it.
 void Ausgabefeld::loesche(Bewegung b) {
@@ -305,6 +332,10 @@ std::function<void()> Ausgabefeld::tastenaktion(const QKeyEvent* e) {
     }
     if (e->matches(QKeySequence::SelectAll))
         return [this] { selectAll(); };
+    if (e->matches(QKeySequence::Undo))
+        return [this] { undo(); };
+    if (e->matches(QKeySequence::Redo))
+        return [this] { redo(); };
     if (e->matches(QKeySequence::Copy))
         return [this] { copy(); };
     if (e->matches(QKeySequence::Cut))
@@ -323,7 +354,7 @@ std::function<void()> Ausgabefeld::tastenaktion(const QKeyEvent* e) {
     if (e->matches(QKeySequence::InsertParagraphSeparator) || e->matches(QKeySequence::InsertLineSeparator))
         return [this] { ersetzeAuswahl(QStringLiteral("\n")); };
     if (istEingabe(e))
-        return [this, t = e->text()] { ersetzeAuswahl(t); };
+        return [this, t = e->text()] { ersetzeAuswahl(t, true); };
     return {};
 }
 

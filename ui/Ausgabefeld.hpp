@@ -8,6 +8,7 @@
 #include <QString>
 
 #include "AusgabefeldText.hpp"
+#include "AusgabefeldVerlauf.hpp"
 
 class QMenu;
 
@@ -39,7 +40,7 @@ public:
     };
     Spalten sichtbarerBereich(int zeile) const;
 
-    // Cut, Copy, Paste, Delete and Select All, as they apply now; the caller owns the menu.
+    // Undo, Redo, Cut, Copy, Paste, Delete and Select All, as they apply now; the caller owns it.
     QMenu* createStandardContextMenu();
 
 public slots:
@@ -50,6 +51,8 @@ public slots:
     void copy() const;
     void cut();
     void paste();
+    void undo();
+    void redo();
 
 protected:
     bool event(QEvent* e) override;
@@ -81,7 +84,9 @@ private:
     void bewege(Bewegung b, bool markieren);
     void loesche(Bewegung b);
     void setzeCaret(AusgabefeldStelle s, bool markieren);
-    void ersetzeAuswahl(const QString& text);
+    AusgabefeldStelle ersetze(AusgabefeldStelle von, AusgabefeldStelle bis, const QString& neu);
+    void aendere(AusgabefeldStelle von, AusgabefeldStelle bis, const QString& neu, bool getippt);
+    void ersetzeAuswahl(const QString& text, bool getippt = false);
     void entferneAuswahl();
     void waehleWortBei(AusgabefeldStelle s);
 
@@ -107,6 +112,7 @@ private:
     void zeichneAuswahl(QPainter& p, int zeile, qreal links, qreal rechts) const;
 
     AusgabefeldText text_;
+    AusgabefeldVerlauf verlauf_;
     AusgabefeldStelle caret_;
     AusgabefeldStelle anker_;
     // Where Up and Down keep the caret: the x offset it had before the first of them.

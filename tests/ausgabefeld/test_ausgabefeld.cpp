@@ -120,6 +120,11 @@ private slots:
         QTest::newRow("ctrl+backspace deletes a word") << QStringList{} << tasten({"eins zwei", k(Qt::Key_Backspace, strg)}) << "eins ";
         QTest::newRow("ctrl+a, typing replaces all") << vierZeilen << tasten({k(Qt::Key_A, strg), "x"}) << "x";
         QTest::newRow("control characters are dropped") << QStringList{} << tasten({"a", k(Qt::Key_B, strg), k(Qt::Key_Escape), "b"}) << "ab";
+        QTest::newRow("undo takes back typing as one edit") << QStringList{"ab"} << tasten({"cde", k(Qt::Key_Z, strg)}) << "ab";
+        QTest::newRow("undo step by step, redo") << QStringList{} << tasten({"abc", k(Qt::Key_Backspace), k(Qt::Key_Return), k(Qt::Key_Z, strg), k(Qt::Key_Z, strg), k(Qt::Key_Z, strg), k(Qt::Key_Z, strg | shift), k(Qt::Key_Z, strg | shift)}) << "ab";
+        QTest::newRow("an edit after undo ends redo") << QStringList{} << tasten({"abc", k(Qt::Key_Backspace), k(Qt::Key_Z, strg), "|", k(Qt::Key_Z, strg | shift)}) << "abc|";
+        QTest::newRow("undo restores a deleted selection") << QStringList{"eins zwei"} << tasten({k(Qt::Key_Left, strg | shift), k(Qt::Key_Delete), "drei", k(Qt::Key_Z, strg), k(Qt::Key_Z, strg)}) << "eins zwei";
+        QTest::newRow("undo leaves appended lines") << vierZeilen.first(1) << tasten({"x", k(Qt::Key_Z, strg), k(Qt::Key_Z, strg)}) << "Wurzel=";
         QTest::newRow("ctrl+x, ctrl+v") << QStringList{} << tasten({"abc", k(Qt::Key_Home, shift), k(Qt::Key_X, strg), "1", k(Qt::Key_V, strg), k(Qt::Key_V, strg)}) << "1abcabc";
     }
     void tippen() {
@@ -198,7 +203,7 @@ private slots:
         QGuiApplication::clipboard()->clear();
         {
             std::unique_ptr<QMenu> menue(feld->createStandardContextMenu());
-            for (const char* name : {"edit-cut", "edit-copy", "edit-paste", "edit-delete"})
+            for (const char* name : {"edit-undo", "edit-redo", "edit-cut", "edit-copy", "edit-paste", "edit-delete"})
                 QVERIFY2(!eintrag(*menue, name)->isEnabled(), name);
             QVERIFY(eintrag(*menue, "select-all")->isEnabled());
         }
@@ -220,6 +225,17 @@ private slots:
         {
             std::unique_ptr<QMenu> menue(feld->createStandardContextMenu());
             eintrag(*menue, "edit-delete")->trigger();
+        }
+        QCOMPARE(feld->toPlainText(), QStringLiteral("zwei"));
+        {
+            std::unique_ptr<QMenu> menue(feld->createStandardContextMenu());
+            QVERIFY(!eintrag(*menue, "edit-redo")->isEnabled());
+            eintrag(*menue, "edit-undo")->trigger();
+        }
+        QCOMPARE(feld->toPlainText(), QStringLiteral("zweieins "));
+        {
+            std::unique_ptr<QMenu> menue(feld->createStandardContextMenu());
+            eintrag(*menue, "edit-redo")->trigger();
         }
         QCOMPARE(feld->toPlainText(), QStringLiteral("zwei"));
     }
