@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <QApplication>
 #include <QClipboard>
@@ -499,9 +500,10 @@ AusgabefeldStelle Ausgabefeld::stelleBei(QPointF p) const {
 // The horizontal range lets the widest line's end and the caret behind it come into view with
 // the gap on the right; the vertical one counts lines.
 void Ausgabefeld::aktualisiereRollbalken() {
-    const int breite = static_cast<int>(std::ceil(text_.breitesteZeile())) + Caretbreite + 2 * Rand;
+    const qreal breite = std::ceil(text_.breitesteZeile()) + Caretbreite + 2 * Rand;
+    const qreal ueberstand = std::clamp<qreal>(breite - viewport()->width(), 0, std::numeric_limits<int>::max());
     QScrollBar* h = horizontalScrollBar();
-    h->setRange(0, std::max(0, breite - viewport()->width()));
+    h->setRange(0, static_cast<int>(ueberstand));
     h->setPageStep(viewport()->width());
     h->setSingleStep(Rollschritt);
     QScrollBar* v = verticalScrollBar();

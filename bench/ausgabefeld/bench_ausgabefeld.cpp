@@ -6,6 +6,7 @@
 //   FuellenUndZeichnen: the same and the first paint (grab()), what the user waits for
 //   Rollschritt:        one step of the horizontal scroll bar and the repaint (grab()), at the
 //                       start, the middle and the end of the lines
+//   Tippen:             a digit typed at the end of the long line, Backspace, and the repaint
 //
 // The counter MiB is the heap the filled box allocates beyond the strings handed to it, which
 // Ausgabefeld keeps shared and QPlainTextEdit copies (glibc's count of allocated bytes).
@@ -14,6 +15,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QRandomGenerator>
@@ -102,6 +104,30 @@ void Rollschritt(benchmark::State& state) {
     }
 }
 
+void druecke(QWidget& feld, Qt::Key taste, Qt::KeyboardModifiers mit = {}, const QString& text = {}) {
+    QKeyEvent druck(QEvent::KeyPress, taste, mit, text);
+    QApplication::sendEvent(&feld, &druck);
+    QKeyEvent los(QEvent::KeyRelease, taste, mit, text);
+    QApplication::sendEvent(&feld, &los);
+}
+
+template <class Feld>
+void Tippen(benchmark::State& state) {
+    Feld feld;
+    richteEin(feld);
+    fuelle(feld);
+    feld.setFocus();
+    druecke(feld, Qt::Key_End, Qt::ControlModifier);
+    feld.grab();
+    for (auto _ : state) {
+        druecke(feld, Qt::Key_5, {}, QStringLiteral("5"));
+        druecke(feld, Qt::Key_Backspace);
+        benchmark::DoNotOptimize(feld.grab());
+    }
+    if (feld.toPlainText().size() != zeilen().join(u'\n').size())
+        state.SkipWithError("the typing did not reach the box");
+}
+
 }  // namespace
 
 BENCHMARK_TEMPLATE(Fuellen, Ausgabefeld)->Unit(benchmark::kMillisecond);
@@ -110,6 +136,8 @@ BENCHMARK_TEMPLATE(FuellenUndZeichnen, Ausgabefeld)->Unit(benchmark::kMillisecon
 BENCHMARK_TEMPLATE(FuellenUndZeichnen, QPlainTextEdit)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_TEMPLATE(Rollschritt, Ausgabefeld)->Arg(0)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(Rollschritt, QPlainTextEdit)->Arg(0)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(Tippen, Ausgabefeld)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(Tippen, QPlainTextEdit)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
