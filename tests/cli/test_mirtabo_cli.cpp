@@ -7,7 +7,6 @@
 
 #include <filesystem>
 #include <random>
-#include <regex>
 
 namespace {
 
@@ -26,6 +25,20 @@ Ergebnis cli(std::vector<std::string> argumente) { return cli(aufrufMit(std::mov
 
 std::string vierZeilen(const std::string& wurzel, const std::string& kontrolle) {
     return "Wurzel=\n" + wurzel + "\nKontrolle=\n" + kontrolle + "\n";
+}
+
+// The label's text on a line of its own: digits, the separator, two digits,
+// " sek.".
+bool istLabel(const std::string& s, char trenner) {
+    const std::string ende = " sek.\n";
+    const auto ziffern = [&](std::size_t von, std::size_t bis) {
+        for (std::size_t i = von; i < bis; ++i)
+            if (s[i] < '0' || s[i] > '9') return false;
+        return true;
+    };
+    if (s.size() < 4 + ende.size() || !s.ends_with(ende)) return false;
+    const std::size_t punkt = s.size() - ende.size() - 3;
+    return s[punkt] == trenner && ziffern(0, punkt) && ziffern(punkt + 1, punkt + 3);
 }
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -54,8 +67,7 @@ TEST(MirtaboCli, WritesTheFourLinesAndTheSeconds) {
         const Ergebnis e = cli({f.radikand, f.nk});
         EXPECT_EQ(e.status, 0);
         EXPECT_EQ(e.aus, vierZeilen(f.wurzel, f.kontrolle));
-        EXPECT_TRUE(std::regex_match(e.fehler, std::regex("[0-9]+\\.[0-9]{2} sek\\.\n")))
-            << e.fehler;
+        EXPECT_TRUE(istLabel(e.fehler, '.')) << e.fehler;
     }
 }
 
@@ -97,7 +109,7 @@ TEST(MirtaboCli, SecondsFollowTheDecimalSeparatorOfTheLocale) {
     deutsch.fuer(aufruf);
     const Ergebnis e = cli(aufruf);
     EXPECT_EQ(e.status, 0);
-    EXPECT_TRUE(std::regex_match(e.fehler, std::regex("[0-9]+,[0-9]{2} sek\\.\n"))) << e.fehler;
+    EXPECT_TRUE(istLabel(e.fehler, ',')) << e.fehler;
     EXPECT_EQ(e.aus, vierZeilen("1,41421", "1,9999899241")) << "the digits follow no locale";
 }
 
