@@ -125,35 +125,54 @@ TFeld alsFeld(Leser& in, Ganz limbs, bool nullLimbs, bool limblos) {
     return feld(limbs, reservat);
 }
 
+struct Freiheit {
+    bool nullLimbs, limblos;
+};
+constexpr Freiheit kFrei = {true, true};
+
+void paar(Leser& in, TFeld& a, TFeld& b, std::size_t max, Freiheit fa, Freiheit fb) {
+    const Ganz x = normalisiert(in, max);
+    const Ganz y = normalisiert(in, max, &x);
+    a = alsFeld(in, x, fa.nullLimbs, fa.limblos);
+    b = alsFeld(in, y, fb.nullLimbs, fb.limblos);
+}
+
+// What a dividend b c adds: a remainder of 0, 1, b - 1 or anything below b, or -1.
+mpz_class rest(Leser& in, std::uint8_t art, const mpz_class& b, const mpz_class& produkt) {
+    switch (art) {
+        case 1: return 0;
+        case 2: return 1;
+        case 3: return b - 1;
+        case 4: return wertVon(normalisiert(in, kMaxDivision)) % b;
+        default: return produkt > 0 ? -1 : 0;
+    }
+}
+
+// What a radicand s^2 adds: -1, 0, 1, 2s (the largest with the root s) or anything.
+mpz_class abstandZumQuadrat(Leser& in, std::uint8_t art, const mpz_class& s) {
+    switch (art) {
+        case 1: return s > 0 ? -1 : 0;
+        case 2: return 0;
+        case 3: return 1;
+        case 4: return 2 * s;
+        default: return wertVon(normalisiert(in, kMaxRadikand / 2));
+    }
+}
+
 }  // namespace
 
 std::uint16_t Leser::u16() { return static_cast<std::uint16_t>(u8() | u8() << 8); }
 std::uint32_t Leser::u32() { return u16() | static_cast<std::uint32_t>(u16()) << 16; }
 std::uint64_t Leser::u64() { return u32() | static_cast<std::uint64_t>(u32()) << 32; }
 
-void summanden(Leser& in, TFeld& a, TFeld& b) {
-    const Ganz x = normalisiert(in, kMaxSumme);
-    const Ganz y = normalisiert(in, kMaxSumme, &x);
-    a = alsFeld(in, x, true, true);
-    b = alsFeld(in, y, true, true);
-}
+void summanden(Leser& in, TFeld& a, TFeld& b) { paar(in, a, b, kMaxSumme, kFrei, kFrei); }
 
-void faktoren(Leser& in, TFeld& a, TFeld& b) {
-    const Ganz x = normalisiert(in, kMaxFaktor);
-    const Ganz y = normalisiert(in, kMaxFaktor, &x);
-    a = alsFeld(in, x, true, true);
-    b = alsFeld(in, y, true, true);
-}
+void faktoren(Leser& in, TFeld& a, TFeld& b) { paar(in, a, b, kMaxFaktor, kFrei, kFrei); }
 
 void minuendUndSubtrahend(Leser& in, TFeld& a, TFeld& b) {
-    const Ganz x = normalisiert(in, kMaxSumme);
-    const Ganz y = normalisiert(in, kMaxSumme, &x);
-    a = alsFeld(in, x, false, false);
-    b = alsFeld(in, y, false, true);
+    paar(in, a, b, kMaxSumme, {false, false}, {false, true});
 }
 
-// The dividend b c + r for a remainder r of 0, 1, b - 1 or anything below b,
-// or b c - 1, or a number of its own.
 void dividendUndDivisor(Leser& in, TFeld& a, TFeld& b) {
     const Ganz teiler = normalisiert(in, kMaxDivision);
     const std::uint8_t art = in.u8() % 6;
@@ -161,25 +180,18 @@ void dividendUndDivisor(Leser& in, TFeld& a, TFeld& b) {
     const mpz_class y = wertVon(teiler);
     if (art > 0 && y > 0) {
         const mpz_class produkt = y * wertVon(dividend);
-        const mpz_class rest = std::array<mpz_class, 5>{0, 1, y - 1, wertVon(normalisiert(in, kMaxDivision)) % y,
-                                                        produkt > 0 ? -1 : 0}[art - 1];
-        dividend = ganzVon(produkt + rest);
+        dividend = ganzVon(produkt + rest(in, art, y, produkt));
     }
     a = alsFeld(in, dividend, true, false);
     b = alsFeld(in, teiler, false, false);
 }
 
-// s^2 - 1, s^2, s^2 + 1, s^2 + 2s (the last with the root s), s^2 + r, or a
-// number of its own.
 void radikand(Leser& in, TFeld& a) {
     const std::uint8_t art = in.u8() % 6;
-    const Ganz basis = normalisiert(in, art == 0 ? kMaxRadikand : kMaxRadikand / 2);
-    Ganz zahl = basis;
+    Ganz zahl = normalisiert(in, art == 0 ? kMaxRadikand : kMaxRadikand / 2);
     if (art > 0) {
-        const mpz_class s = wertVon(basis);
-        const mpz_class abstand = std::array<mpz_class, 5>{s > 0 ? -1 : 0, 0, 1, 2 * s,
-                                                           wertVon(normalisiert(in, kMaxRadikand / 2))}[art - 1];
-        zahl = ganzVon(s * s + abstand);
+        const mpz_class s = wertVon(zahl);
+        zahl = ganzVon(s * s + abstandZumQuadrat(in, art, s));
     }
     a = alsFeld(in, zahl, true, true);
 }
