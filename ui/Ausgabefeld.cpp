@@ -23,12 +23,6 @@ constexpr int Caretbreite = 1;
 // Pixels per click on an arrow of the horizontal scroll bar, as in QPlainTextEdit.
 constexpr int Rollschritt = 20;
 
-struct Tastenbewegung {
-    QKeySequence::StandardKey bewegen;
-    QKeySequence::StandardKey markieren;
-    int art;
-};
-
 // Characters of one class form a word for Ctrl+Left and Ctrl+Right: letters and digits, blanks,
 // or the other signs.
 int zeichenklasse(QChar c) {
@@ -311,25 +305,30 @@ void Ausgabefeld::waehleWortBei(AusgabefeldStelle s) {
 // What a key does in the box, or nothing where the key is not the box's.
 std::function<void()> Ausgabefeld::tastenaktion(const QKeyEvent* e) {
     using B = Bewegung;
+    struct Tastenbewegung {
+        QKeySequence::StandardKey bewegen;
+        QKeySequence::StandardKey markieren;
+        Bewegung art;
+    };
     static constexpr Tastenbewegung bewegungen[] = {
-        {QKeySequence::MoveToNextChar, QKeySequence::SelectNextChar, int(B::ZeichenRechts)},
-        {QKeySequence::MoveToPreviousChar, QKeySequence::SelectPreviousChar, int(B::ZeichenLinks)},
-        {QKeySequence::MoveToNextWord, QKeySequence::SelectNextWord, int(B::WortRechts)},
-        {QKeySequence::MoveToPreviousWord, QKeySequence::SelectPreviousWord, int(B::WortLinks)},
-        {QKeySequence::MoveToNextLine, QKeySequence::SelectNextLine, int(B::ZeileRunter)},
-        {QKeySequence::MoveToPreviousLine, QKeySequence::SelectPreviousLine, int(B::ZeileHoch)},
-        {QKeySequence::MoveToNextPage, QKeySequence::SelectNextPage, int(B::SeiteRunter)},
-        {QKeySequence::MoveToPreviousPage, QKeySequence::SelectPreviousPage, int(B::SeiteHoch)},
-        {QKeySequence::MoveToStartOfLine, QKeySequence::SelectStartOfLine, int(B::Zeilenanfang)},
-        {QKeySequence::MoveToEndOfLine, QKeySequence::SelectEndOfLine, int(B::Zeilenende)},
-        {QKeySequence::MoveToStartOfDocument, QKeySequence::SelectStartOfDocument, int(B::Textanfang)},
-        {QKeySequence::MoveToEndOfDocument, QKeySequence::SelectEndOfDocument, int(B::Textende)},
+        {QKeySequence::MoveToNextChar, QKeySequence::SelectNextChar, B::ZeichenRechts},
+        {QKeySequence::MoveToPreviousChar, QKeySequence::SelectPreviousChar, B::ZeichenLinks},
+        {QKeySequence::MoveToNextWord, QKeySequence::SelectNextWord, B::WortRechts},
+        {QKeySequence::MoveToPreviousWord, QKeySequence::SelectPreviousWord, B::WortLinks},
+        {QKeySequence::MoveToNextLine, QKeySequence::SelectNextLine, B::ZeileRunter},
+        {QKeySequence::MoveToPreviousLine, QKeySequence::SelectPreviousLine, B::ZeileHoch},
+        {QKeySequence::MoveToNextPage, QKeySequence::SelectNextPage, B::SeiteRunter},
+        {QKeySequence::MoveToPreviousPage, QKeySequence::SelectPreviousPage, B::SeiteHoch},
+        {QKeySequence::MoveToStartOfLine, QKeySequence::SelectStartOfLine, B::Zeilenanfang},
+        {QKeySequence::MoveToEndOfLine, QKeySequence::SelectEndOfLine, B::Zeilenende},
+        {QKeySequence::MoveToStartOfDocument, QKeySequence::SelectStartOfDocument, B::Textanfang},
+        {QKeySequence::MoveToEndOfDocument, QKeySequence::SelectEndOfDocument, B::Textende},
     };
     for (const Tastenbewegung& t : bewegungen) {
         if (e->matches(t.bewegen))
-            return [this, t] { bewege(Bewegung(t.art), false); };
+            return [this, t] { bewege(t.art, false); };
         if (e->matches(t.markieren))
-            return [this, t] { bewege(Bewegung(t.art), true); };
+            return [this, t] { bewege(t.art, true); };
     }
     if (e->matches(QKeySequence::SelectAll))
         return [this] { selectAll(); };
