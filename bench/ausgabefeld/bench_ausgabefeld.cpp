@@ -2,7 +2,8 @@
 // wrapping), with the lines of a run of a million places: "Wurzel=", a line of a million digits,
 // "Kontrolle=", a line of two million digits.
 //
-//   Fuellen:            clear() and the four appendPlainText() calls
+//   Fuellen:            clear() and the four appendPlainText() calls (the repaint they ask for
+//                       runs outside the timing)
 //   FuellenUndZeichnen: the same and the first paint (grab()), what the user waits for
 //   Rollschritt:        one step of the horizontal scroll bar and the repaint (grab()), at the
 //                       start, the middle and the end of the lines
@@ -68,7 +69,9 @@ void Fuellen(benchmark::State& state) {
     richteEin(feld);
     for (auto _ : state) {
         fuelle(feld);
+        state.PauseTiming();
         QApplication::processEvents();
+        state.ResumeTiming();
     }
 }
 
