@@ -4,63 +4,43 @@
 #include <array>
 #include <bit>
 #include <cassert>
-#include <new>
 #include <vector>
 
 namespace LangZahlRechnen::kern::ntt {
 namespace {
-
-constexpr std::align_val_t kAusrichtung{64};
-
-std::uint32_t* neuerSpeicher(std::size_t n) {
-    return static_cast<std::uint32_t*>(::operator new[](n * sizeof(std::uint32_t), kAusrichtung));
-}
-
-void freigeben(std::uint32_t* p) noexcept { ::operator delete[](p, kAusrichtung); }
 
 // Twiddle factors of one prime and direction up to some length, grown on
 // demand (the entries already there never change). The program has one thread.
 class Tafel {
 public:
     Tafel(const Primzahl& p, bool invers) : p_(p), invers_(invers) {}
-    ~Tafel() {
-        freigeben(w_);
-        freigeben(ws_);
-    }
     Tafel(const Tafel&) = delete;
     Tafel& operator=(const Tafel&) = delete;
 
     Drehfaktoren fuer(std::size_t laenge) {
-        if (laenge > groesse_) wachse(laenge);
-        return {w_, ws_};
+        if (laenge > w_.size()) wachse(laenge);
+        return {w_.data(), ws_.data()};
     }
 
 private:
     void wachse(std::size_t laenge) {
-        std::uint32_t* w = neuerSpeicher(laenge);
-        std::uint32_t* ws = neuerSpeicher(laenge);
-        std::copy_n(w_, groesse_, w);
-        std::copy_n(ws_, groesse_, ws);
-        for (std::size_t h = std::max<std::size_t>(groesse_, 1); h < laenge; h *= 2) {
+        w_.resize(laenge);
+        ws_.resize(laenge);
+        for (std::size_t h = std::bit_floor(laenge - 1); h >= 1 && w_[h] == 0; h /= 2) {
             std::uint32_t r = p_.einheitswurzel(2 * h);
             if (invers_) r = inverse(r, p_.p);
             std::uint32_t f = 1;
             for (std::size_t j = 0; j < h; ++j, f = mulmod(f, r, p_.p)) {
-                w[h + j] = f;
-                ws[h + j] = shoup(f, p_.p);
+                w_[h + j] = f;
+                ws_[h + j] = shoup(f, p_.p);
             }
         }
-        w[0] = ws[0] = 0;  // unused
-        freigeben(w_);
-        freigeben(ws_);
-        w_ = w, ws_ = ws, groesse_ = laenge;
     }
 
     Primzahl p_;
     bool invers_;
-    std::size_t groesse_ = 0;
-    std::uint32_t* w_ = nullptr;
-    std::uint32_t* ws_ = nullptr;
+    // w_[0] is unused; a zero entry marks a level not yet filled (w^0 = 1).
+    std::vector<std::uint32_t> w_, ws_;
 };
 
 Tafel& tafel(std::size_t prim, bool invers) {
@@ -113,13 +93,13 @@ void multipliziere(std::span<Limb> out, const Spektrum& x, const Spektrum& y, st
     assert(x.laenge() == y.laenge() && &x.rechenwerk() == &y.rechenwerk());
     const std::size_t laenge = x.laenge();
     const Rechenwerk& r = x.rechenwerk();
-    std::unique_ptr<std::uint32_t[], void (*)(std::uint32_t*) noexcept> z(neuerSpeicher(3 * laenge), freigeben);
+    const Puffer z(3 * laenge);
     for (std::size_t i = 0; i < 3; ++i) {
-        std::uint32_t* zi = z.get() + i * laenge;
+        std::uint32_t* zi = z.data() + i * laenge;
         r.punktweise(zi, x.werte(i), y.werte(i), laenge, kPrimzahlen[i]);
         r.rueckwaerts(zi, laenge, kPrimzahlen[i], tafel(i, true).fuer(laenge));
     }
-    zusammensetzen(out, r, z.get(), n, laenge, ende);
+    zusammensetzen(out, r, z.data(), n, laenge, ende);
 }
 
 }  // namespace
@@ -134,13 +114,11 @@ std::size_t laengeFuer(std::size_t n, const Rechenwerk& r) {
     return std::max(std::bit_ceil(n), r.mindestlaenge);
 }
 
-void Spektrum::Freigabe::operator()(std::uint32_t* p) const noexcept { freigeben(p); }
-
 Spektrum::Spektrum(std::span<const Limb> x, std::size_t laenge, const Rechenwerk& r)
-    : laenge_(laenge), limbs_(x.size()), rechenwerk_(&r), werte_(neuerSpeicher(3 * laenge)) {
+    : laenge_(laenge), limbs_(x.size()), rechenwerk_(&r), werte_(3 * laenge) {
     assert(x.size() <= laenge && laenge == laengeFuer(laenge, r));
     for (std::size_t i = 0; i < 3; ++i) {
-        std::uint32_t* w = werte_.get() + i * laenge;
+        std::uint32_t* w = werte_.data() + i * laenge;
         std::copy(x.begin(), x.end(), w);  // limbs < 10^9 < 2p
         std::fill(w + x.size(), w + laenge, 0);
         r.vorwaerts(w, laenge, kPrimzahlen[i], tafel(i, false).fuer(laenge));

@@ -4,10 +4,10 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <span>
 
 #include "Limbs.hpp"
+#include "ntt_puffer.hpp"
 #include "ntt_rechenwerk.hpp"
 
 namespace LangZahlRechnen::kern::ntt {
@@ -28,16 +28,13 @@ public:
     std::size_t laenge() const noexcept { return laenge_; }
     std::size_t limbs() const noexcept { return limbs_; }
     const Rechenwerk& rechenwerk() const noexcept { return *rechenwerk_; }
-    const std::uint32_t* werte(std::size_t prim) const noexcept { return werte_.get() + prim * laenge_; }
+    const std::uint32_t* werte(std::size_t prim) const noexcept { return werte_.data() + prim * laenge_; }
 
 private:
-    struct Freigabe {
-        void operator()(std::uint32_t* p) const noexcept;
-    };
     std::size_t laenge_;
     std::size_t limbs_;
     const Rechenwerk* rechenwerk_;
-    std::unique_ptr<std::uint32_t[], Freigabe> werte_;
+    Puffer werte_;
 };
 
 // out := x y. Both of one length and one Rechenwerk; out.size() ==

@@ -75,77 +75,68 @@ struct Avx2Ops {
         v = add(sub(a, t), p2);
     }
 
-    // Row r of the 8 x 8 matrix of v becomes column r.
-    static void transponiere(V v[8]) {
-        V t[8], s[8];
-        for (int i = 0; i < 4; ++i) {
-            t[2 * i] = _mm256_unpacklo_epi32(v[2 * i], v[2 * i + 1]);
-            t[2 * i + 1] = _mm256_unpackhi_epi32(v[2 * i], v[2 * i + 1]);
-        }
-        for (int i = 0; i < 2; ++i) {
-            s[4 * i] = _mm256_unpacklo_epi64(t[4 * i], t[4 * i + 2]);
-            s[4 * i + 1] = _mm256_unpackhi_epi64(t[4 * i], t[4 * i + 2]);
-            s[4 * i + 2] = _mm256_unpacklo_epi64(t[4 * i + 1], t[4 * i + 3]);
-            s[4 * i + 3] = _mm256_unpackhi_epi64(t[4 * i + 1], t[4 * i + 3]);
-        }
-        for (int i = 0; i < 4; ++i) {
-            v[i] = _mm256_permute2x128_si256(s[i], s[i + 4], 0x20);
-            v[i + 4] = _mm256_permute2x128_si256(s[i], s[i + 4], 0x31);
-        }
+    // Row r of the 8 x 8 matrix of a0 .. a7 becomes column r.
+    static void transponiere(V& a0, V& a1, V& a2, V& a3, V& a4, V& a5, V& a6, V& a7) {
+        const V t0 = _mm256_unpacklo_epi32(a0, a1), t1 = _mm256_unpackhi_epi32(a0, a1);
+        const V t2 = _mm256_unpacklo_epi32(a2, a3), t3 = _mm256_unpackhi_epi32(a2, a3);
+        const V t4 = _mm256_unpacklo_epi32(a4, a5), t5 = _mm256_unpackhi_epi32(a4, a5);
+        const V t6 = _mm256_unpacklo_epi32(a6, a7), t7 = _mm256_unpackhi_epi32(a6, a7);
+        const V s0 = _mm256_unpacklo_epi64(t0, t2), s1 = _mm256_unpackhi_epi64(t0, t2);
+        const V s2 = _mm256_unpacklo_epi64(t1, t3), s3 = _mm256_unpackhi_epi64(t1, t3);
+        const V s4 = _mm256_unpacklo_epi64(t4, t6), s5 = _mm256_unpackhi_epi64(t4, t6);
+        const V s6 = _mm256_unpacklo_epi64(t5, t7), s7 = _mm256_unpackhi_epi64(t5, t7);
+        a0 = _mm256_permute2x128_si256(s0, s4, 0x20), a4 = _mm256_permute2x128_si256(s0, s4, 0x31);
+        a1 = _mm256_permute2x128_si256(s1, s5, 0x20), a5 = _mm256_permute2x128_si256(s1, s5, 0x31);
+        a2 = _mm256_permute2x128_si256(s2, s6, 0x20), a6 = _mm256_permute2x128_si256(s2, s6, 0x31);
+        a3 = _mm256_permute2x128_si256(s3, s7, 0x20), a7 = _mm256_permute2x128_si256(s3, s7, 0x31);
     }
 
-    // Half widths 32, 16 and 8 pair whole registers, lane by lane, with the
-    // tabled twiddle vectors; after the transposition lane l of register i
-    // holds value 8l + i, so half widths 4, 2 and 1 pair registers i and i + h
-    // with the single factor w_{2h}^i. The values stay in that order.
+    // Butterflies with the twiddle vector at w[i .. i + 8) and with the single
+    // factor w[i].
+    void gsVektor(V& u, V& v, Drehfaktoren t, std::size_t i) const {
+        Schmetterling<Avx2Ops>::gs(*this, u, v, load(t.w + i), load(t.ws + i));
+    }
+    void gsEinzeln(V& u, V& v, Drehfaktoren t, std::size_t i) const {
+        Schmetterling<Avx2Ops>::gs(*this, u, v, bcast(t.w[i]), bcast(t.ws[i]));
+    }
+    void ctVektor(V& u, V& v, Drehfaktoren t, std::size_t i) const {
+        Schmetterling<Avx2Ops>::ct(*this, u, v, load(t.w + i), load(t.ws + i));
+    }
+    void ctEinzeln(V& u, V& v, Drehfaktoren t, std::size_t i) const {
+        Schmetterling<Avx2Ops>::ct(*this, u, v, bcast(t.w[i]), bcast(t.ws[i]));
+    }
+
+    // Register i holds values 8i .. 8i + 7. Half widths 32, 16 and 8 pair
+    // whole registers, lane by lane, with the tabled twiddle vectors; after the
+    // transposition lane l of register i holds value 8l + i, so half widths 4,
+    // 2 and 1 pair registers i and i + h with the single factor w_{2h}^i
+    // (w^0 = 1 needs no product). The values stay in that order.
     void blattVorwaerts(std::uint32_t* x, Drehfaktoren t) const {
-        using S = Schmetterling<Avx2Ops>;
-        V v[8];
-        for (int i = 0; i < 8; ++i) v[i] = load(x + 8 * i);
-#pragma GCC unroll 8
-        for (int h = 4; h >= 1; h /= 2) {
-#pragma GCC unroll 8
-            for (int b = 0; b < 8; b += 2 * h) {
-#pragma GCC unroll 8
-                for (int i = 0; i < h; ++i) S::gs(*this, v[b + i], v[b + i + h], load(t.w + 8 * (h + i)), load(t.ws + 8 * (h + i)));
-            }
-        }
-        transponiere(v);
-#pragma GCC unroll 8
-        for (int h = 4; h >= 2; h /= 2) {
-#pragma GCC unroll 8
-            for (int b = 0; b < 8; b += 2 * h) {
-#pragma GCC unroll 8
-                for (int i = 0; i < h; ++i) S::gs(*this, v[b + i], v[b + i + h], bcast(t.w[h + i]), bcast(t.ws[h + i]));
-            }
-        }
-        for (int b = 0; b < 8; b += 2) gs1(v[b], v[b + 1]);
-        for (int i = 0; i < 8; ++i) store(x + 8 * i, v[i]);
+        V a0 = load(x), a1 = load(x + 8), a2 = load(x + 16), a3 = load(x + 24), a4 = load(x + 32),
+          a5 = load(x + 40), a6 = load(x + 48), a7 = load(x + 56);
+        gsVektor(a0, a4, t, 32), gsVektor(a1, a5, t, 40), gsVektor(a2, a6, t, 48), gsVektor(a3, a7, t, 56);
+        gsVektor(a0, a2, t, 16), gsVektor(a1, a3, t, 24), gsVektor(a4, a6, t, 16), gsVektor(a5, a7, t, 24);
+        gsVektor(a0, a1, t, 8), gsVektor(a2, a3, t, 8), gsVektor(a4, a5, t, 8), gsVektor(a6, a7, t, 8);
+        transponiere(a0, a1, a2, a3, a4, a5, a6, a7);
+        gs1(a0, a4), gsEinzeln(a1, a5, t, 5), gsEinzeln(a2, a6, t, 6), gsEinzeln(a3, a7, t, 7);
+        gs1(a0, a2), gsEinzeln(a1, a3, t, 3), gs1(a4, a6), gsEinzeln(a5, a7, t, 3);
+        gs1(a0, a1), gs1(a2, a3), gs1(a4, a5), gs1(a6, a7);
+        store(x, a0), store(x + 8, a1), store(x + 16, a2), store(x + 24, a3), store(x + 32, a4),
+            store(x + 40, a5), store(x + 48, a6), store(x + 56, a7);
     }
 
     void blattRueckwaerts(std::uint32_t* x, Drehfaktoren t) const {
-        using S = Schmetterling<Avx2Ops>;
-        V v[8];
-        for (int i = 0; i < 8; ++i) v[i] = load(x + 8 * i);
-        for (int b = 0; b < 8; b += 2) ct1(v[b], v[b + 1]);
-#pragma GCC unroll 8
-        for (int h = 2; h <= 4; h *= 2) {
-#pragma GCC unroll 8
-            for (int b = 0; b < 8; b += 2 * h) {
-#pragma GCC unroll 8
-                for (int i = 0; i < h; ++i) S::ct(*this, v[b + i], v[b + i + h], bcast(t.w[h + i]), bcast(t.ws[h + i]));
-            }
-        }
-        transponiere(v);
-#pragma GCC unroll 8
-        for (int h = 1; h <= 4; h *= 2) {
-#pragma GCC unroll 8
-            for (int b = 0; b < 8; b += 2 * h) {
-#pragma GCC unroll 8
-                for (int i = 0; i < h; ++i) S::ct(*this, v[b + i], v[b + i + h], load(t.w + 8 * (h + i)), load(t.ws + 8 * (h + i)));
-            }
-        }
-        for (int i = 0; i < 8; ++i) store(x + 8 * i, v[i]);
+        V a0 = load(x), a1 = load(x + 8), a2 = load(x + 16), a3 = load(x + 24), a4 = load(x + 32),
+          a5 = load(x + 40), a6 = load(x + 48), a7 = load(x + 56);
+        ct1(a0, a1), ct1(a2, a3), ct1(a4, a5), ct1(a6, a7);
+        ct1(a0, a2), ctEinzeln(a1, a3, t, 3), ct1(a4, a6), ctEinzeln(a5, a7, t, 3);
+        ct1(a0, a4), ctEinzeln(a1, a5, t, 5), ctEinzeln(a2, a6, t, 6), ctEinzeln(a3, a7, t, 7);
+        transponiere(a0, a1, a2, a3, a4, a5, a6, a7);
+        ctVektor(a0, a1, t, 8), ctVektor(a2, a3, t, 8), ctVektor(a4, a5, t, 8), ctVektor(a6, a7, t, 8);
+        ctVektor(a0, a2, t, 16), ctVektor(a1, a3, t, 24), ctVektor(a4, a6, t, 16), ctVektor(a5, a7, t, 24);
+        ctVektor(a0, a4, t, 32), ctVektor(a1, a5, t, 40), ctVektor(a2, a6, t, 48), ctVektor(a3, a7, t, 56);
+        store(x, a0), store(x + 8, a1), store(x + 16, a2), store(x + 24, a3), store(x + 32, a4),
+            store(x + 40, a5), store(x + 48, a6), store(x + 56, a7);
     }
 };
 
