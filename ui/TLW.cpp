@@ -36,9 +36,13 @@ TLW::TLW(QWidget* parent) : QWidget(parent) {
     // The form's font; where it is missing, this one has the same pixel sizes.
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
     setupUi(this);
+    // What a form cannot say: the title bar offers minimize and close but no
+    // maximize, and the design position gives way to the middle of the screen.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), screen()->geometry()));
+    // Labels size themselves to their text, never below their design size
+    // (the form's minimum size).
     LabelZeit->adjustSize();
     LabelSek->adjustSize();
     for (TLabeledEdit* edit : {EditR, EditNK}) {
