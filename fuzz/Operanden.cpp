@@ -18,15 +18,16 @@ constexpr std::uint32_t kB = 1'000'000'000;
 
 // Limb counts where an algorithm changes: FeldMul's own loop and the kernels'
 // Karatsuba and transform products (by the shorter factor, or a square's
-// factor), the transform lengths (powers of two, by the sum of the lengths)
-// and FeldISqrt's Newton iteration (by the radicand). Half and twice each are
-// visited too, since a square root works on products of about half its
-// radicand's length and a factor splits into halves.
+// factor), the transform lengths (powers of two, by the sum of the lengths),
+// FeldISqrt's Newton iteration (by the radicand) and the kernel root, whose
+// wrapped squares of about a half and a quarter of the radicand's length turn
+// to the transform. Half and twice each are visited too, since a factor splits
+// into halves and a root has half its radicand's length.
 namespace kern = LangZahlRechnen::kern;
-constexpr std::array<std::size_t, 9> kSchwellen = {
-    kern::kMulSchwelle,       kern::kKaratsubaSchwelle, kern::kKaratsubaQuadratSchwelle,
+constexpr std::array<std::size_t, 10> kSchwellen = {
+    kern::kMulSchwelle,       kern::kKaratsubaSchwelle,  kern::kKaratsubaQuadratSchwelle,
     kern::kNttSchwelle,       kern::kNttQuadratSchwelle, 1024, 2048, 4096,
-    kern::kWurzelSchwelle,
+    kern::kWurzelSchwelle,    4 * kern::kNttQuadratSchwelle,
 };
 
 // Upper bounds that keep one input well below a second under the sanitizers.
@@ -93,7 +94,7 @@ Ganz normalisiert(Leser& in, std::size_t max, const Ganz* vorbild = nullptr) {
         case 4:  // c B^(n-1)
             limbs.back() = in.u32() % kB;
             break;
-        case 5:  // B^n - c
+        case 5:  // B^n - 1 - c
             std::fill(limbs.begin(), limbs.end(), kB - 1);
             limbs.front() = kB - 1 - in.u32() % kB;
             break;
