@@ -33,6 +33,9 @@ TFeld altesErgebnis(fuzz::Leser& in) {
     return r;
 }
 
+// The reserved slot an output keeps: what it held there, 0 if it held no array.
+long double reservat(const TFeld& f) { return f.size() > 0 ? f[0] : 0; }
+
 Limbs aufgefuellt(Limbs limbs, std::size_t laenge) {
     if (limbs.size() < laenge) limbs.resize(laenge, 0);
     return limbs;
@@ -56,7 +59,7 @@ void addieren(Variablen& v, std::uint8_t variante) {
     const std::size_t n = std::max(x.size(), y.size()) - 1;
     const Limbs soll = n == 0 ? Limbs{} : aufgefuellt(fuzz::limbsVon(fuzz::wertVon(x) + fuzz::wertVon(y)), n);
     LangZahlRechnen::FeldAdd(v[z.aus], v[z.x], v[z.y]);
-    fuzz::pruefeFeld(v[z.aus], soll, vorher[z.aus].size() ? vorher[z.aus][0] : 0, "FeldAdd");
+    fuzz::pruefeFeld(v[z.aus], soll, reservat(vorher[z.aus]), "FeldAdd");
     pruefeUnberuehrt(vorher, v, z.aus, z.aus);
 }
 
@@ -68,7 +71,7 @@ void subtrahieren(Variablen& v, std::uint8_t variante) {
     if (x < y)
         fuzz::pruefeFeld(v[z.aus], {-1.0L}, -1.0L, "FeldSub marker");
     else
-        fuzz::pruefeFeld(v[z.aus], fuzz::limbsVon(x - y), vorher[z.aus].size() ? vorher[z.aus][0] : 0,
+        fuzz::pruefeFeld(v[z.aus], fuzz::limbsVon(x - y), reservat(vorher[z.aus]),
                          "FeldSub");
     pruefeUnberuehrt(vorher, v, z.aus, z.aus);
 }
@@ -81,7 +84,7 @@ void multiplizieren(Variablen& v, std::uint8_t variante) {
                            ? Limbs{}
                            : fuzz::limbsVon(fuzz::wertVon(x) * fuzz::wertVon(y));
     LangZahlRechnen::FeldMul(v[z.aus], v[z.x], v[z.y]);
-    fuzz::pruefeFeld(v[z.aus], soll, vorher[z.aus].size() ? vorher[z.aus][0] : 0, "FeldMul");
+    fuzz::pruefeFeld(v[z.aus], soll, reservat(vorher[z.aus]), "FeldMul");
     pruefeUnberuehrt(vorher, v, z.aus, z.aus);
 }
 
@@ -104,8 +107,8 @@ void dividieren(Variablen& v, std::uint8_t variante) {
     const Variablen vorher = v;
     const TFeld &a = vorher[A], &b = vorher[B];
     const mpz_class x = fuzz::wertVon(a), y = fuzz::wertVon(b);
-    const long double reservatQ = vorher[d.q].size() ? vorher[d.q][0] : 0;
-    const long double reservatRest = vorher[d.rest].size() ? vorher[d.rest][0] : 0;
+    const long double reservatQ = reservat(vorher[d.q]);
+    const long double reservatRest = reservat(vorher[d.rest]);
     const bool nullteiler = y == 0;
     try {
         LangZahlRechnen::FeldDivMod(v[d.q], v[d.rest], v[A], v[B]);
@@ -138,7 +141,7 @@ void wurzelZiehen(Variablen& v, std::uint8_t variante) {
     const Variablen vorher = v;
     const mpz_class wurzel = sqrt(fuzz::wertVon(vorher[A]));
     LangZahlRechnen::FeldISqrt(v[aus], v[A]);
-    fuzz::pruefeFeld(v[aus], fuzz::limbsVon(wurzel), vorher[aus].size() ? vorher[aus][0] : 0,
+    fuzz::pruefeFeld(v[aus], fuzz::limbsVon(wurzel), reservat(vorher[aus]),
                      "FeldISqrt");
     pruefeUnberuehrt(vorher, v, aus, aus);
 }
