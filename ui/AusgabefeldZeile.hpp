@@ -18,8 +18,11 @@
 // and where the caret and the selection go agree, whatever the font does inside a piece.
 class AusgabefeldZeile {
 public:
-    // 64 characters: two or three pieces fill the box's width, so a repaint shapes a few hundred
-    // characters per line; longer pieces made the layout no faster here and the repaint slower.
+    // Measured from 16 to 1024 (bench/ausgabefeld): the digit lines lay out in about the same
+    // time whatever the length; a repaint, which shapes every piece it draws, took twice as long
+    // at 1024; lines of other characters, shaped piece by piece, were slowest at 16 (per-call
+    // costs) and about equal from 64 up. 64 keeps the support points at an eighth of the text's
+    // memory and a repaint at two or three pieces per line.
     static constexpr qsizetype Stueck = 64;
 
     AusgabefeldZeile(QString text, const AusgabefeldLaufweite& laufweite);
