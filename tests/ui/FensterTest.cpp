@@ -231,17 +231,21 @@ private slots:
     }
 
     void memo() {
-        QPlainTextEdit* memo = fenster->Ausgabe;
+        Ausgabefeld* memo = fenster->Ausgabe;
         QCOMPARE(memo->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
         QCOMPARE(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-        QCOMPARE(memo->lineWrapMode(), QPlainTextEdit::NoWrap);
-        QVERIFY(!memo->isReadOnly());
         QVERIFY(fenster->Start->isEnabled());
         QVERIFY(!fenster->Start->isDefault() && !fenster->Start->autoDefault());
 
+        // Not read-only: what the user types goes in.
+        memo->setFocus();
+        QTest::keyClicks(memo, "7x");
+        QCOMPARE(memo->toPlainText(), QStringLiteral("7x"));
+        memo->clear();
+
         // A line wider than the box stays one line, reached by scrolling.
         memo->appendPlainText(QString(400, u'7'));
-        QCOMPARE(memo->document()->lineCount(), 1);
+        QCOMPARE(memo->lineCount(), 1);
         QVERIFY(memo->horizontalScrollBar()->maximum() > 0);
     }
 
