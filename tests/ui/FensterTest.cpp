@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
+#include <QMenu>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
@@ -14,10 +15,25 @@
 
 #include "Fehlerbox.hpp"
 #include "TLW.hpp"
+#include "Wurzellauf.hpp"
 
 namespace {
 
 const QString kDreissigZiffern = QStringLiteral("123456789012345678901234567890");
+
+// The run without the window, a clock standing still.
+class OhneUhr final : public Mirtabo::Laufbegleiter {
+public:
+    long double uhr() override { return 0; }
+};
+
+QStringList laufzeilen(const char* radikand, const char* stellen) {
+    OhneUhr begleiter;
+    QStringList zeilen;
+    for (const std::string& z : Mirtabo::wurzelLauf(radikand, stellen, begleiter).zeilen)
+        zeilen << QString::fromStdString(z);
+    return zeilen;
+}
 
 }  // namespace
 
@@ -50,6 +66,19 @@ private:
     QStringList ausgabe() const {
         const QString text = fenster->Ausgabe->toPlainText();
         return text.isEmpty() ? QStringList() : text.split(u'\n');
+    }
+    // A run of the most places EditNK takes, typed and started as the user does it, the focus
+    // then given to Ausgabe by a click.
+    void rechneMillionStellen() {
+        tippe(fenster->EditR, "2");
+        tippe(fenster->EditNK, "999999");
+        rechne();
+        QTest::mouseClick(fenster->Ausgabe->viewport(), Qt::LeftButton);
+    }
+    QString kopiert() {
+        QGuiApplication::clipboard()->clear();
+        QTest::keyClick(fenster->Ausgabe, Qt::Key_C, Qt::ControlModifier);
+        return QGuiApplication::clipboard()->text();
     }
     static QRegularExpression sekundenMuster(const QString& trenner) {
         return QRegularExpression(QStringLiteral("^\\d+%1\\d\\d sek\\.$").arg(QRegularExpression::escape(trenner)));
@@ -247,6 +276,48 @@ private slots:
         memo->appendPlainText(QString(400, u'7'));
         QCOMPARE(memo->lineCount(), 1);
         QVERIFY(memo->horizontalScrollBar()->maximum() > 0);
+    }
+
+    // The whole of a million-place run's output goes to the clipboard as its four lines, by
+    // Ctrl+A and Ctrl+C as by the context menu.
+    void millionStellenAllesKopieren() {
+        rechneMillionStellen();
+        const QStringList zeilen = laufzeilen("2", "999999");
+        QCOMPARE(zeilen[1].size(), 1'000'001);
+        QVERIFY(ausgabe() == zeilen);
+        QTest::keyClick(fenster->Ausgabe, Qt::Key_A, Qt::ControlModifier);
+        QVERIFY(kopiert() == zeilen.join(u'\n'));
+
+        QGuiApplication::clipboard()->clear();
+        const std::unique_ptr<QMenu> menue(fenster->Ausgabe->createStandardContextMenu());
+        QAction* kopieren = menue->findChild<QAction*>(QStringLiteral("edit-copy"));
+        QVERIFY(kopieren && kopieren->isEnabled());
+        kopieren->trigger();
+        QVERIFY(QGuiApplication::clipboard()->text() == zeilen.join(u'\n'));
+    }
+
+    // A click in the middle of the root line, then Shift+End: the copy is the line from the
+    // character boundary under the click to its end, and the view has followed to that end.
+    void millionStellenAuswahlBisZeilenende() {
+        rechneMillionStellen();
+        const QString wurzel = laufzeilen("2", "999999")[1];
+        QVERIFY(ausgabe().value(1) == wurzel);
+        Ausgabefeld* memo = fenster->Ausgabe;
+        // The check line is twice as long as the root line: a quarter of the range is the root
+        // line's middle.
+        memo->horizontalScrollBar()->setValue(memo->horizontalScrollBar()->maximum() / 4);
+        const Ausgabefeld::Spalten sichtbar = memo->sichtbarerBereich(1);
+        QVERIFY(sichtbar.von > 400'000 && sichtbar.bis < 600'000);
+
+        const int zeilenhoehe = static_cast<int>(std::ceil(QFontMetricsF(memo->font()).height()));
+        QTest::mouseClick(memo->viewport(), Qt::LeftButton, {},
+                          QPoint(memo->viewport()->width() / 2, 4 + zeilenhoehe + zeilenhoehe / 2));
+        QTest::keyClick(memo, Qt::Key_End, Qt::ShiftModifier);
+        const QString kopie = kopiert();
+        const qsizetype anfang = wurzel.size() - kopie.size();
+        QVERIFY2(anfang > sichtbar.von && anfang < sichtbar.bis, qPrintable(QString::number(anfang)));
+        QVERIFY(QStringView(wurzel).sliced(anfang) == kopie);
+        QCOMPARE(memo->sichtbarerBereich(1).bis, wurzel.size());
     }
 
     // Tab runs EditR, EditNK, Ausgabe, Start and back; an edit reached by Tab
