@@ -1,6 +1,7 @@
-// A factor that takes part in several products: above the transform threshold
-// it keeps its transform for the next product of the same length, and a square
-// costs one transform per prime.
+// A factor that takes part in a given number of products: above the transform
+// threshold it keeps its transform for the next product of the same length, a
+// square costs one transform per prime, and the last product takes its
+// transform's buffer for the inverse transforms.
 #pragma once
 
 #include <cstddef>
@@ -14,7 +15,7 @@ namespace LangZahlRechnen::kern {
 
 class Faktor {
 public:
-    explicit Faktor(std::span<const Limb> x) : x_(x) {}
+    explicit Faktor(std::span<const Limb> x, unsigned verwendungen = 1) : x_(x), verwendungen_(verwendungen) {}
     Faktor(const Faktor&) = delete;
     Faktor& operator=(const Faktor&) = delete;
 
@@ -29,8 +30,12 @@ public:
 
 private:
     const ntt::Spektrum& spektrum(std::size_t laenge);
+    // By transform; the spectrum of a factor at its last product is used up.
+    static void transformiert(std::span<Limb> out, Faktor& x, Faktor& y, std::size_t laenge, ntt::Ergebnis e);
+    static void verwendet(Faktor& x, Faktor& y) noexcept;
 
     std::span<const Limb> x_;
+    unsigned verwendungen_;
     std::optional<ntt::Spektrum> spektrum_;
 };
 

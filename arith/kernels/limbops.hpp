@@ -4,13 +4,12 @@
 
 #include <cstddef>
 #include <span>
-#include <vector>
-
 #include "Limbs.hpp"
+#include "vorrat.hpp"
 
 namespace LangZahlRechnen::kern {
 
-using Zahl = std::vector<Limb>;
+using Zahl = VorratsVektor<Limb>;
 
 // The length of a without its zero top limbs (0 for zero).
 std::size_t signifikant(std::span<const Limb> a) noexcept;

@@ -26,13 +26,13 @@ void mulUnbalanciert(std::span<Limb> out, std::span<const Limb> a, std::span<con
 
 void mulNtt(std::span<Limb> out, std::span<const Limb> a, std::span<const Limb> b) {
     const std::size_t laenge = ntt::laengeFuer(a.size() + b.size() - 1);
-    const ntt::Spektrum sa(a, laenge), sb(b, laenge);
-    ntt::produkt(out, sa, sb);
+    const ntt::Spektrum sb(b, laenge);
+    ntt::produkt(out, ntt::Spektrum(a, laenge), sb);
 }
 
 void sqrNtt(std::span<Limb> out, std::span<const Limb> a) {
-    const ntt::Spektrum sa(a, ntt::laengeFuer(2 * a.size() - 1));
-    ntt::produkt(out, sa, sa);
+    ntt::Spektrum sa(a, ntt::laengeFuer(2 * a.size() - 1));
+    ntt::produkt(out, std::move(sa), sa);
 }
 
 void mul(std::span<Limb> out, std::span<const Limb> a, std::span<const Limb> b) {

@@ -134,10 +134,26 @@ Zahl saat(const Radikand& a) {
     return r;
 }
 
+// (B^(t+u) - p) / B^u for p within B^(t+u) +- B^(t+u-1), cut toward zero;
+// only the limbs of p from u up are read.
+Vorzeichenzahl abstandZuPotenz(std::span<const Limb> p, std::size_t u, std::size_t t) {
+    Zahl oben(p.begin() + u, p.end());  // floor(p / B^u)
+    const Limb eins[] = {1};
+    if (signifikant(std::span<const Limb>(oben).subspan(t)) > 0) {  // p >= B^(t+u)
+        subtrahiere(std::span<Limb>(oben).subspan(t), eins);
+        return {true, std::move(oben)};
+    }
+    // B^t - ceil(p / B^u) = (B^t - 1 - floor(p / B^u)) + [p mod B^u = 0]
+    oben.resize(t);
+    for (Limb& l : oben) l = kBase - 1 - l;
+    if (signifikant(p.first(u)) == 0) addiere(oben, eins);
+    return {false, std::move(oben)};
+}
+
 // Newton's step from f to F fractional limbs; y has f + 2 limbs, the result F + 2.
 Zahl newtonSchritt(const Radikand& a, const Zahl& y, std::size_t f, std::size_t F) {
     const std::size_t t = F + 2;
-    Faktor fy(y);
+    Faktor fy(y, 2);
     Zahl quadrat(2 * y.size());  // Y^2 B^2f
     mal(quadrat, fy, fy);
     Zahl p(t + quadrat.size());  // A_t Y^2 B^(t+2f)
@@ -146,10 +162,8 @@ Zahl newtonSchritt(const Radikand& a, const Zahl& y, std::size_t f, std::size_t 
         mal(p, fa, fq);
     }
     // D' B^(F+2) = (B^(t+2f) - p) / B^2f, below 4.02 B^(f+1) in magnitude.
-    Zahl eins(t + 2 * f + 1, 0);
-    eins.back() = 1;
-    Vorzeichenzahl d = differenz(eins, p);
-    const Zahl dKurz = gekuerzt(ohneUntere(d.betrag, 2 * f));
+    const Vorzeichenzahl d = abstandZuPotenz(p, 2 * f, t);
+    const Zahl dKurz = gekuerzt(d.betrag);
     assert(dKurz.size() <= f + 2);
     Faktor fd(dKurz);
     Zahl w(y.size() + dKurz.size());  // Y D' B^(f+F+2)
@@ -181,7 +195,7 @@ Zahl reziprokeWurzel(const Radikand& a, std::size_t f) {
 // Karp and Markstein's step: the root within 1.001, k + 1 limbs.
 Zahl karpMarkstein(const Radikand& a, const Zahl& y, std::size_t f) {
     const std::size_t k = a.k();
-    Faktor fy(y);
+    Faktor fy(y, 2);
     Zahl x(f + 2 + y.size());  // A_(f+2) Y B^(2f+2)
     {
         Faktor fa(a.oben(f + 2));

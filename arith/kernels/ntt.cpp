@@ -23,24 +23,51 @@ public:
     }
 
 private:
+    // Level by level upward: w_{2h}^(2i) = w_h^i is in the level below, and
+    // w_{2h}^(2i+1) = w_h^i w_{2h} takes one product (Shoup, no division).
     void wachse(std::size_t laenge) {
+        std::size_t h = w_.size() / 2;
         w_.resize(laenge);
         ws_.resize(laenge);
-        for (std::size_t h = std::bit_floor(laenge - 1); h >= 1 && w_[h] == 0; h /= 2) {
+        if (h == 0) {
+            w_[1] = 1;
+            ws_[1] = shoupBarrett(1);
+            h = 1;
+        }
+        for (h *= 2; h < laenge; h *= 2) {
             std::uint32_t r = p_.einheitswurzel(2 * h);
             if (invers_) r = inverse(r, p_.p);
-            std::uint32_t f = 1;
-            for (std::size_t j = 0; j < h; ++j, f = mulmod(f, r, p_.p)) {
-                w_[h + j] = f;
-                ws_[h + j] = shoup(f, p_.p);
+            const Konstante faktor(r, p_.p);
+            for (std::size_t i = 0; i < h / 2; ++i) {
+                const std::uint32_t f = w_[h / 2 + i];
+                w_[h + 2 * i] = f;
+                ws_[h + 2 * i] = ws_[h / 2 + i];
+                w_[h + 2 * i + 1] = mal(f, faktor);
+                ws_[h + 2 * i + 1] = shoupBarrett(w_[h + 2 * i + 1]);
             }
         }
     }
 
+    std::uint32_t mal(std::uint32_t x, Konstante k) const {
+        const auto q = static_cast<std::uint32_t>((std::uint64_t{x} * k.ws) >> 32);
+        const std::uint32_t r = x * k.w - q * p_.p;
+        return r >= p_.p ? r - p_.p : r;
+    }
+
+    // floor(w 2^32 / p) from the estimate with m = floor(2^64 / p), which is
+    // at most 1 too small.
+    std::uint32_t shoupBarrett(std::uint32_t w) const {
+        const std::uint64_t x = std::uint64_t{w} << 32;
+        auto q = static_cast<std::uint64_t>((static_cast<unsigned __int128>(x) * barrett_) >> 64);
+        if (x - q * p_.p >= p_.p) ++q;
+        return static_cast<std::uint32_t>(q);
+    }
+
     Primzahl p_;
     bool invers_;
-    // w_[0] is unused; a zero entry marks a level not yet filled (w^0 = 1).
-    std::vector<std::uint32_t> w_, ws_;
+    std::uint64_t barrett_ = ~std::uint64_t{0} / p_.p;
+    // Level h at [h, 2h); entry 0 is unused.
+    VorratsVektor<std::uint32_t> w_, ws_;
 };
 
 Tafel& tafel(std::size_t prim, bool invers) {
@@ -51,14 +78,11 @@ Tafel& tafel(std::size_t prim, bool invers) {
     return tafeln[prim + (invers ? 3 : 0)];
 }
 
-// Which limbs of the product the coefficients fill, and how their carries end.
-enum class Ende { Exakt, Zyklisch };
-
 // out := the coefficients c_k, k < n, carried into limbs. Exakt: out has
 // n + 1 limbs and the last takes the final carry. Zyklisch: out has n limbs
 // and what passes the top is added again at the bottom (B^n = 1).
 void zusammensetzen(std::span<Limb> out, const Rechenwerk& rw, const std::uint32_t* r, std::size_t n,
-                    std::size_t laenge, Ende ende) {
+                    std::size_t laenge, Ergebnis ende) {
     const Garner g(laenge);
     constexpr std::size_t kBlock = 1024;  // a multiple of every kernel's lanes
     alignas(64) std::array<std::uint32_t, kBlock> x1, k2, k3;
@@ -75,7 +99,7 @@ void zusammensetzen(std::span<Limb> out, const Rechenwerk& rw, const std::uint32
         }
     }
     std::uint64_t rest = hi + carry;
-    if (ende == Ende::Exakt) {
+    if (ende == Ergebnis::Exakt) {
         assert(rest < kBase);
         out[n] = static_cast<Limb>(rest);
         return;
@@ -89,17 +113,26 @@ void zusammensetzen(std::span<Limb> out, const Rechenwerk& rw, const std::uint32
     }
 }
 
-void multipliziere(std::span<Limb> out, const Spektrum& x, const Spektrum& y, std::size_t n, Ende ende) {
+// The inverse transforms of x y into ziel (3 * laenge entries, may be x's own
+// values), then carried into out.
+void multipliziere(std::span<Limb> out, const Spektrum& x, const Spektrum& y, std::uint32_t* ziel, Ergebnis e) {
     assert(x.laenge() == y.laenge() && &x.rechenwerk() == &y.rechenwerk());
     const std::size_t laenge = x.laenge();
+    if (e == Ergebnis::Exakt) {
+        assert(out.size() == x.limbs() + y.limbs() && out.size() <= laenge + 1);
+        if (x.limbs() == 0 || y.limbs() == 0) {
+            std::fill(out.begin(), out.end(), 0);
+            return;
+        }
+    }
+    assert(e == Ergebnis::Exakt || out.size() == laenge);
     const Rechenwerk& r = x.rechenwerk();
-    const Puffer z(3 * laenge);
     for (std::size_t i = 0; i < 3; ++i) {
-        std::uint32_t* zi = z.data() + i * laenge;
+        std::uint32_t* zi = ziel + i * laenge;
         r.punktweise(zi, x.werte(i), y.werte(i), laenge, kPrimzahlen[i]);
         r.rueckwaerts(zi, laenge, kPrimzahlen[i], tafel(i, true).fuer(laenge));
     }
-    zusammensetzen(out, r, z.data(), n, laenge, ende);
+    zusammensetzen(out, r, ziel, e == Ergebnis::Exakt ? out.size() - 1 : out.size(), laenge, e);
 }
 
 }  // namespace
@@ -125,18 +158,12 @@ Spektrum::Spektrum(std::span<const Limb> x, std::size_t laenge, const Rechenwerk
     }
 }
 
-void produkt(std::span<Limb> out, const Spektrum& x, const Spektrum& y) {
-    assert(out.size() == x.limbs() + y.limbs() && out.size() <= x.laenge() + 1);
-    if (x.limbs() == 0 || y.limbs() == 0) {
-        std::fill(out.begin(), out.end(), 0);
-        return;
-    }
-    multipliziere(out, x, y, out.size() - 1, Ende::Exakt);
+void produkt(std::span<Limb> out, const Spektrum& x, const Spektrum& y, Ergebnis e) {
+    multipliziere(out, x, y, Puffer(3 * x.laenge()).data(), e);
 }
 
-void produktZyklisch(std::span<Limb> out, const Spektrum& x, const Spektrum& y) {
-    assert(out.size() == x.laenge());
-    multipliziere(out, x, y, out.size(), Ende::Zyklisch);
+void produkt(std::span<Limb> out, Spektrum&& x, const Spektrum& y, Ergebnis e) {
+    multipliziere(out, x, y, x.werte_.data(), e);
 }
 
 }  // namespace LangZahlRechnen::kern::ntt

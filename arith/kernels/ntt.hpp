@@ -20,6 +20,11 @@ std::size_t laengeFuer(std::size_t n, const Rechenwerk& r = standardRechenwerk()
 
 // The transforms of one factor modulo the three primes, kept for as many
 // products as it takes part in.
+// Exakt: out := x y, out.size() == x.limbs() + y.limbs() <= laenge + 1.
+// Zyklisch: out := x y mod (B^L - 1), out.size() == L == laenge; the result
+// may be B^L - 1 where the residue is 0.
+enum class Ergebnis { Exakt, Zyklisch };
+
 class Spektrum {
 public:
     // x.size() <= laenge, laenge a length that laengeFuer gives.
@@ -30,6 +35,11 @@ public:
     const Rechenwerk& rechenwerk() const noexcept { return *rechenwerk_; }
     const std::uint32_t* werte(std::size_t prim) const noexcept { return werte_.data() + prim * laenge_; }
 
+    // The products below with x passed as an rvalue use x up: its buffer
+    // takes the inverse transforms, which saves a buffer of fresh memory. y may
+    // be x itself, a square: each value is read before it is overwritten.
+    friend void produkt(std::span<Limb> out, Spektrum&& x, const Spektrum& y, Ergebnis e);
+
 private:
     std::size_t laenge_;
     std::size_t limbs_;
@@ -37,12 +47,9 @@ private:
     Puffer werte_;
 };
 
-// out := x y. Both of one length and one Rechenwerk; out.size() ==
-// x.limbs() + y.limbs() <= laenge + 1. Passing one spectrum twice squares.
-void produkt(std::span<Limb> out, const Spektrum& x, const Spektrum& y);
-
-// out := x y mod (B^L - 1), L = out.size() = the spectra's length. The result
-// may be B^L - 1 where the residue is 0.
-void produktZyklisch(std::span<Limb> out, const Spektrum& x, const Spektrum& y);
+// x y for spectra of one length and one Rechenwerk; passing one spectrum
+// twice squares.
+void produkt(std::span<Limb> out, const Spektrum& x, const Spektrum& y, Ergebnis e = Ergebnis::Exakt);
+void produkt(std::span<Limb> out, Spektrum&& x, const Spektrum& y, Ergebnis e = Ergebnis::Exakt);
 
 }  // namespace LangZahlRechnen::kern::ntt

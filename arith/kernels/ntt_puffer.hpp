@@ -1,21 +1,25 @@
-// Aligned buffers for the transforms. Freed ones are kept for the next of the
-// same size: memory fresh from the system costs a page fault per 4 KiB on its
-// first touch, about as much as transforming it, and buffers of these sizes
-// come fresh from the system every time. The program has one thread.
+// A transform buffer: aligned, uninitialized, from the block cache (vorrat.hpp).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
+
+#include "vorrat.hpp"
 
 namespace LangZahlRechnen::kern::ntt {
 
 class Puffer {
 public:
-    // n entries, 64-byte aligned, not initialized.
-    explicit Puffer(std::size_t n);
-    ~Puffer();
-    Puffer(Puffer&& o) noexcept : daten_(o.daten_), n_(o.n_) { o.daten_ = nullptr, o.n_ = 0; }
-    Puffer& operator=(Puffer&& o) noexcept;
+    explicit Puffer(std::size_t n)
+        : daten_(n > 0 ? static_cast<std::uint32_t*>(nimmBlock(n * sizeof(std::uint32_t))) : nullptr), n_(n) {}
+    ~Puffer() { gibBlock(daten_, n_ * sizeof(std::uint32_t)); }
+    Puffer(Puffer&& o) noexcept : daten_(std::exchange(o.daten_, nullptr)), n_(std::exchange(o.n_, 0)) {}
+    Puffer& operator=(Puffer&& o) noexcept {
+        std::swap(daten_, o.daten_);
+        std::swap(n_, o.n_);
+        return *this;
+    }
     Puffer(const Puffer&) = delete;
     Puffer& operator=(const Puffer&) = delete;
 
