@@ -1,0 +1,44 @@
+// The window as the hostile-input, memory and soak tests drive it: one TLW on
+// the screen, its edits filled by keys or by pasting, "Rechne" clicked, the
+// lines of Ausgabe read, and every text the error box would show collected.
+#pragma once
+
+#include <memory>
+
+#include <QString>
+#include <QStringList>
+
+#include "TLW.hpp"
+
+class QLineEdit;
+
+class Fensterbedienung {
+public:
+    // Opens the window and routes the error box to `gemeldet`.
+    Fensterbedienung();
+    ~Fensterbedienung();
+    Fensterbedienung(const Fensterbedienung&) = delete;
+    Fensterbedienung& operator=(const Fensterbedienung&) = delete;
+
+    // Whether the window came up and holds the keyboard focus.
+    bool bereit() const { return bereit_; }
+    TLW& fenster() const { return *fenster_; }
+
+    // Empties the edit from the keyboard (End, then backspace) and types text.
+    void tippe(QLineEdit* edit, const QString& text) const;
+    // Empties the edit and pastes text through the clipboard, as the
+    // context menu's "Paste" does.
+    void fuegeEin(QLineEdit* edit, const QString& text) const;
+    // A mouse click on "Rechne", then the events the click left behind
+    // (repaints, deferred deletions).
+    void rechne() const;
+    // The lines of Ausgabe; none when it is empty.
+    QStringList ausgabe() const;
+
+    // The texts the error box would have shown, oldest first.
+    QStringList gemeldet;
+
+private:
+    std::unique_ptr<TLW> fenster_;
+    bool bereit_ = false;
+};
