@@ -9,11 +9,11 @@
 namespace LangZahlRechnen::kern::ntt {
 namespace {
 
-// Twiddle factors of one prime and direction up to some length, grown on
-// demand (the entries already there never change). The program has one thread.
+// Twiddle factors of one prime up to some length, grown on demand (the
+// entries already there never change). The program has one thread.
 class Tafel {
 public:
-    Tafel(const Primzahl& p, bool invers) : p_(p), invers_(invers) {}
+    explicit Tafel(const Primzahl& p) : p_(p) {}
     Tafel(const Tafel&) = delete;
     Tafel& operator=(const Tafel&) = delete;
 
@@ -35,9 +35,7 @@ private:
             h = 1;
         }
         for (h *= 2; h < laenge; h *= 2) {
-            std::uint32_t r = p_.einheitswurzel(2 * h);
-            if (invers_) r = inverse(r, p_.p);
-            const Konstante faktor(r, p_.p);
+            const Konstante faktor(p_.einheitswurzel(2 * h), p_.p);
             for (std::size_t i = 0; i < h / 2; ++i) {
                 const std::uint32_t f = w_[h / 2 + i];
                 w_[h + 2 * i] = f;
@@ -64,18 +62,14 @@ private:
     }
 
     Primzahl p_;
-    bool invers_;
     std::uint64_t barrett_ = ~std::uint64_t{0} / p_.p;
     // Level h at [h, 2h); entry 0 is unused.
     VorratsVektor<std::uint32_t> w_, ws_;
 };
 
-Tafel& tafel(std::size_t prim, bool invers) {
-    static std::array<Tafel, 6> tafeln = {
-        Tafel(kPrimzahlen[0], false), Tafel(kPrimzahlen[1], false), Tafel(kPrimzahlen[2], false),
-        Tafel(kPrimzahlen[0], true),  Tafel(kPrimzahlen[1], true),  Tafel(kPrimzahlen[2], true),
-    };
-    return tafeln[prim + (invers ? 3 : 0)];
+Drehfaktoren drehfaktoren(std::size_t prim, std::size_t laenge) {
+    static std::array<Tafel, 3> tafeln = {Tafel(kPrimzahlen[0]), Tafel(kPrimzahlen[1]), Tafel(kPrimzahlen[2])};
+    return tafeln[prim].fuer(laenge);
 }
 
 // out := the coefficients c_k, k < n, carried into limbs. Exakt: out has
@@ -114,7 +108,11 @@ void zusammensetzen(std::span<Limb> out, const Rechenwerk& rw, const std::uint32
 }
 
 // The inverse transforms of x y into ziel (3 * laenge entries, may be x's own
-// values), then carried into out.
+// values), then carried into out. The inverse stages run with the forward
+// twiddle factors w instead of w^-1: the value order P of the transform does
+// not depend on the root, so they give F_w P^-1 = R F_(w^-1) P^-1, where R
+// maps index j to -j mod n. Reading the result at -j undoes R, and no tables
+// of inverse factors are needed.
 void multipliziere(std::span<Limb> out, const Spektrum& x, const Spektrum& y, std::uint32_t* ziel, Ergebnis e) {
     assert(x.laenge() == y.laenge() && &x.rechenwerk() == &y.rechenwerk());
     const std::size_t laenge = x.laenge();
@@ -130,7 +128,8 @@ void multipliziere(std::span<Limb> out, const Spektrum& x, const Spektrum& y, st
     for (std::size_t i = 0; i < 3; ++i) {
         std::uint32_t* zi = ziel + i * laenge;
         r.punktweise(zi, x.werte(i), y.werte(i), laenge, kPrimzahlen[i]);
-        r.rueckwaerts(zi, laenge, kPrimzahlen[i], tafel(i, true).fuer(laenge));
+        r.rueckwaerts(zi, laenge, kPrimzahlen[i], drehfaktoren(i, laenge));
+        std::reverse(zi + 1, zi + laenge);
     }
     zusammensetzen(out, r, ziel, e == Ergebnis::Exakt ? out.size() - 1 : out.size(), laenge, e);
 }
@@ -154,7 +153,7 @@ Spektrum::Spektrum(std::span<const Limb> x, std::size_t laenge, const Rechenwerk
         std::uint32_t* w = werte_.data() + i * laenge;
         std::copy(x.begin(), x.end(), w);  // limbs < 10^9 < 2p
         std::fill(w + x.size(), w + laenge, 0);
-        r.vorwaerts(w, laenge, kPrimzahlen[i], tafel(i, false).fuer(laenge));
+        r.vorwaerts(w, laenge, kPrimzahlen[i], drehfaktoren(i, laenge));
     }
 }
 
