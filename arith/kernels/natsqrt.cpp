@@ -150,16 +150,17 @@ Vorzeichenzahl abstandZuPotenz(std::span<const Limb> p, std::size_t u, std::size
     return {false, std::move(oben)};
 }
 
-// Newton's step from f to F fractional limbs; y has f + 2 limbs, the result F + 2.
-Zahl newtonSchritt(const Radikand& a, const Zahl& y, std::size_t f, std::size_t F) {
+// Newton's step from f to F fractional limbs; y has f + 2 limbs, the result
+// F + 2; aOben holds A_t, t = F + 2.
+Zahl newtonSchritt(Faktor& aOben, const Zahl& y, std::size_t f, std::size_t F) {
     const std::size_t t = F + 2;
     Faktor fy(y, 2);
     Zahl quadrat(2 * y.size());  // Y^2 B^2f
     mal(quadrat, fy, fy);
     Zahl p(t + quadrat.size());  // A_t Y^2 B^(t+2f)
     {
-        Faktor fa(a.oben(t)), fq(quadrat);
-        mal(p, fa, fq);
+        Faktor fq(quadrat);
+        mal(p, aOben, fq);
     }
     // D' B^(F+2) = (B^(t+2f) - p) / B^2f, below 4.02 B^(f+1) in magnitude.
     const Vorzeichenzahl d = abstandZuPotenz(p, 2 * f, t);
@@ -179,28 +180,32 @@ Zahl newtonSchritt(const Radikand& a, const Zahl& y, std::size_t f, std::size_t 
     return neu;
 }
 
-// y with f fractional limbs, |eps| <= 2 B^-f.
-Zahl reziprokeWurzel(const Radikand& a, std::size_t f) {
+// y with f fractional limbs, |eps| <= 2 B^-f. aOben holds A_(f+2), which the
+// last step shares with Karp and Markstein's.
+Zahl reziprokeWurzel(const Radikand& a, std::size_t f, Faktor& aOben) {
     std::vector<std::size_t> stufen;  // f, then ceil((f + 1) / 2), ... above 2
     for (std::size_t g = f; g > 2; g = (g + 2) / 2) stufen.push_back(g);
     Zahl y = saat(a);
     std::size_t g = 2;
     for (const std::size_t G : stufen | std::views::reverse) {
-        y = newtonSchritt(a, y, g, G);
+        if (G == f) {
+            y = newtonSchritt(aOben, y, g, G);
+        } else {
+            Faktor fa(a.oben(G + 2));
+            y = newtonSchritt(fa, y, g, G);
+        }
         g = G;
     }
     return y;
 }
 
-// Karp and Markstein's step: the root within 1.001, k + 1 limbs.
-Zahl karpMarkstein(const Radikand& a, const Zahl& y, std::size_t f) {
+// Karp and Markstein's step: the root within 1.001, k + 1 limbs; aOben
+// holds A_(f+2).
+Zahl karpMarkstein(const Radikand& a, Faktor& aOben, const Zahl& y, std::size_t f) {
     const std::size_t k = a.k();
     Faktor fy(y, 2);
     Zahl x(f + 2 + y.size());  // A_(f+2) Y B^(2f+2)
-    {
-        Faktor fa(a.oben(f + 2));
-        mal(x, fa, fy);
-    }
+    mal(x, aOben, fy);
     const Zahl s0(x.begin() + f + 2, x.end());  // X0 B^f, f + 2 limbs
     const std::size_t n = zyklischeLaenge(f + 2);
     Zahl quadrat(n);
@@ -266,7 +271,9 @@ void isqrt(std::span<Limb> s, std::span<const Limb> a) {
     std::copy_n(a.begin(), n, limbs.begin() + 2 * hub);
     const Radikand radikand(std::move(limbs));
     const std::size_t f = (k + 1) / 2 + 2;
-    Zahl wurzel = karpMarkstein(radikand, reziprokeWurzel(radikand, f), f);
+    Faktor aOben(radikand.oben(f + 2), 2);
+    const Zahl y = reziprokeWurzel(radikand, f, aOben);
+    Zahl wurzel = karpMarkstein(radikand, aOben, y, f);
     korrigiere(wurzel, radikand);
     std::copy_n(wurzel.begin() + hub, kA, s.begin());
 }
