@@ -43,6 +43,10 @@ void Fensterbedienung::fuegeEin(QLineEdit* edit, const QString& text) const {
 
 void Fensterbedienung::rechne() const {
     QTest::mouseClick(fenster_->Start, Qt::LeftButton);
+    arbeiteAb();
+}
+
+void Fensterbedienung::arbeiteAb() {
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

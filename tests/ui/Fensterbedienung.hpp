@@ -29,9 +29,10 @@ public:
     // Empties the edit and pastes text through the clipboard, as the
     // context menu's "Paste" does.
     void fuegeEin(QLineEdit* edit, const QString& text) const;
-    // A mouse click on "Rechne", then the events the click left behind
-    // (repaints, deferred deletions).
+    // A mouse click on "Rechne", then the events it left behind.
     void rechne() const;
+    // The events waiting: repaints, deferred deletions.
+    static void arbeiteAb();
     // The lines of Ausgabe; none when it is empty.
     QStringList ausgabe() const;
 
