@@ -33,8 +33,11 @@ public:
         Ueberlauf,          // "Integerüberlauf"
     };
 
-    Fehler(Art art, const std::string& meldung) : std::runtime_error(meldung), art_(art) {}
+    Fehler(Art art, const std::string& meldung)
+        : std::runtime_error(meldung), art_(art), meldung_(meldung) {}
     Art art() const noexcept { return art_; }
+    // The whole message; what() ends at a NUL that a named character may be.
+    const std::string& meldung() const noexcept { return meldung_; }
 
     static Fehler keinInteger(std::string_view text);
     static Fehler speicher();
@@ -44,6 +47,7 @@ public:
 
 private:
     Art art_;
+    std::string meldung_;
 };
 
 // A resizable array of extended reals with value semantics. Growing keeps every

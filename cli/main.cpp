@@ -87,8 +87,8 @@ int main(int argc, char** argv) {
     try {
         return rechne(argv[1], argv[2]);
     } catch (const LangZahlRechnen::Fehler& f) {
-        return melde(f.what());
+        return melde(f.meldung());
     } catch (const std::bad_alloc&) {
-        return melde(LangZahlRechnen::Fehler::speicher().what());
+        return melde(LangZahlRechnen::Fehler::speicher().meldung());
     }
 }

@@ -7,28 +7,28 @@
 #include <QMessageBox>
 
 #include "LangZahlRechnen.hpp"
+#include "Wurzellauf.hpp"
 
 namespace Fehlerbox {
 
 namespace {
 
-QString nachricht(std::exception_ptr fehler) {
+std::string nachricht(std::exception_ptr fehler) {
     try {
         std::rethrow_exception(fehler);
+    } catch (const LangZahlRechnen::Fehler& e) {
+        return e.meldung();
     } catch (const std::bad_alloc&) {
-        return QString::fromUtf8(LangZahlRechnen::Fehler::speicher().what());
+        return LangZahlRechnen::Fehler::speicher().meldung();
     } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
+        return e.what();
     }
 }
 
 }  // namespace
 
 QString meldung(std::exception_ptr fehler) {
-    QString text = nachricht(fehler);
-    if (!text.isEmpty() && text.back() > u'.')
-        text += u'.';
-    return text;
+    return QString::fromStdString(Mirtabo::meldungMitPunkt(nachricht(fehler)));
 }
 
 void zeige(std::exception_ptr fehler) noexcept {

@@ -182,10 +182,6 @@ private slots:
                 pruefeLangeZeilen();
             return;
         }
-        // The message travels as the C string of std::exception::what(),
-        // which ends at the NUL.
-        QEXPECT_FAIL("Radikand: NUL", "the message is cut at the NUL", Continue);
-        QEXPECT_FAIL("Stellen: NUL", "the message is cut at the NUL", Continue);
         pruefeSchlechtenLauf(meldung);
         if (!QTest::currentTestFailed())
             pruefeNaechstenLauf();
