@@ -10,22 +10,21 @@
 namespace LangZahlRechnen::kern {
 namespace {
 
-// x + y with one limb more than the longer for the carry.
-Zahl summe(std::span<const Limb> x, std::span<const Limb> y) {
+// s := x + y; s has one limb more than the longer of x and y.
+void summe(std::span<Limb> s, std::span<const Limb> x, std::span<const Limb> y) {
     if (x.size() < y.size()) std::swap(x, y);
-    Zahl s(x.size() + 1, 0);
     std::copy(x.begin(), x.end(), s.begin());
+    std::fill(s.begin() + x.size(), s.end(), 0);
     addiere(s, y);
-    return s;
 }
 
 // out[h ..] += m - z0 - z2, where z0 and z2 already stand in out.
-void mitteEinsetzen(std::span<Limb> out, std::size_t h, Zahl& m, std::span<const Limb> z0,
+void mitteEinsetzen(std::span<Limb> out, std::size_t h, std::span<Limb> m, std::span<const Limb> z0,
                     std::span<const Limb> z2) {
     subtrahiere(m, z0);
     subtrahiere(m, z2);
     const std::span<Limb> ziel = out.subspan(h);
-    addiere(ziel, std::span<const Limb>(m).first(std::min(m.size(), ziel.size())));
+    addiere(ziel, m.first(std::min(m.size(), ziel.size())));
 }
 
 }  // namespace
@@ -36,8 +35,12 @@ void mulKaratsuba(std::span<Limb> out, std::span<const Limb> a, std::span<const 
     const std::span<Limb> z0 = out.first(2 * h), z2 = out.subspan(2 * h);
     mul(z0, a0, b0);
     mul(z2, a1, b1);
-    const Zahl sa = summe(a0, a1), sb = summe(b0, b1);
-    Zahl m(sa.size() + sb.size());
+    const std::size_t na = a1.size() + 1, nb = std::max(b0.size(), b1.size()) + 1;
+    Zahl platz(2 * (na + nb));  // s_a, s_b and their product
+    const std::span<Limb> sa = std::span<Limb>(platz).first(na), sb = std::span<Limb>(platz).subspan(na, nb),
+                          m = std::span<Limb>(platz).subspan(na + nb);
+    summe(sa, a0, a1);
+    summe(sb, b0, b1);
     mul(m, sa, sb);
     mitteEinsetzen(out, h, m, z0, z2);
 }
@@ -48,8 +51,10 @@ void sqrKaratsuba(std::span<Limb> out, std::span<const Limb> a) {
     const std::span<Limb> z0 = out.first(2 * h), z2 = out.subspan(2 * h);
     sqr(z0, a0);
     sqr(z2, a1);
-    const Zahl s = summe(a0, a1);
-    Zahl m(2 * s.size());
+    const std::size_t ns = a1.size() + 1;
+    Zahl platz(3 * ns);  // s = a0 + a1 and its square
+    const std::span<Limb> s = std::span<Limb>(platz).first(ns), m = std::span<Limb>(platz).subspan(ns);
+    summe(s, a0, a1);
     sqr(m, s);
     mitteEinsetzen(out, h, m, z0, z2);
 }

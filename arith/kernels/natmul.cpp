@@ -37,23 +37,23 @@ void sqrNtt(std::span<Limb> out, std::span<const Limb> a) {
 
 void mul(std::span<Limb> out, std::span<const Limb> a, std::span<const Limb> b) {
     if (a.size() < b.size()) std::swap(a, b);
-    if (b.size() < kKaratsubaSchwelle) {
-        mulSchule(out, a, b);
-    } else if (b.size() >= kNttSchwelle && passtInNtt(a.size(), b.size())) {
+    if (b.size() >= kNttSchwelle && passtInNtt(a.size(), b.size())) {
         mulNtt(out, a, b);
+    } else if (b.size() < kKaratsubaSchwelle) {
+        mulSchule(out, a, b);
     } else if (a.size() >= 2 * b.size()) {
         mulUnbalanciert(out, a, b);
     } else {
-        // Also above the longest transform: the halves fit.
+        // Past the longest transform: the halves fit.
         mulKaratsuba(out, a, b);
     }
 }
 
 void sqr(std::span<Limb> out, std::span<const Limb> a) {
-    if (a.size() < kKaratsubaQuadratSchwelle) {
-        sqrSchule(out, a);
-    } else if (a.size() >= kNttQuadratSchwelle && passtInNtt(a.size(), a.size())) {
+    if (a.size() >= kNttQuadratSchwelle && passtInNtt(a.size(), a.size())) {
         sqrNtt(out, a);
+    } else if (a.size() < kKaratsubaQuadratSchwelle) {
+        sqrSchule(out, a);
     } else {
         sqrKaratsuba(out, a);
     }

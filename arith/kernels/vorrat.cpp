@@ -84,14 +84,14 @@ Vorrat& vorrat() {
 }  // namespace
 
 void* nimmBlock(std::size_t bytes) {
-    if (bytes < kGross) return ::operator new(bytes, kAusrichtung);
+    if (bytes < kGross) return ::operator new(bytes);
     return vorrat().nimm(bytes);
 }
 
 void gibBlock(void* block, std::size_t bytes) noexcept {
     if (block == nullptr) return;
     if (bytes < kGross) {
-        ::operator delete(block, kAusrichtung);
+        ::operator delete(block);
     } else {
         vorrat().gib(block);
     }

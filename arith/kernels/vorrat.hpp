@@ -3,7 +3,8 @@
 // library maps blocks of that size fresh from the system and unmaps them when
 // freed, so every one would cost a page fault per 4 KiB on first touch, about
 // as much as computing with it. Blocks of 64 KiB and more are kept in a small
-// cache when freed. The program has one thread.
+// cache when freed; smaller ones are ordinary allocations. The program has one
+// thread.
 #pragma once
 
 #include <cstddef>
@@ -11,7 +12,8 @@
 
 namespace LangZahlRechnen::kern {
 
-// 64-byte aligned, not initialized.
+// Not initialized; 64-byte aligned from 64 KiB on (transform buffers are
+// larger), the default alignment below.
 void* nimmBlock(std::size_t bytes);
 void gibBlock(void* block, std::size_t bytes) noexcept;
 

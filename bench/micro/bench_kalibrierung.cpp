@@ -35,25 +35,20 @@ void sqrMit(benchmark::State& state, QuadratVerfahren v) {
     }
 }
 
-void schuleGegenKaratsuba(benchmark::internal::Benchmark* b) {
-    for (long n = 16; n <= 160; n += 8) b->Arg(n);
-}
-
-void karatsubaGegenNtt(benchmark::internal::Benchmark* b) {
-    for (long n : {200, 300, 400, 500, 600, 700, 800, 1000, 1200, 1500, 2000, 2500, 3000, 4000, 6000, 8000})
+// Sizes from where Karatsuba could start to well past where the transform
+// takes over.
+void groessen(benchmark::internal::Benchmark* b) {
+    for (long n : {32, 48, 64, 80, 96, 112, 128, 144, 160, 192, 224, 256, 320, 384, 448, 512, 768, 1024})
         b->Arg(n);
     b->Unit(benchmark::kMicrosecond);
 }
 
-BENCHMARK_CAPTURE(mulMit, Schule, mulSchule)->Apply(schuleGegenKaratsuba);
-BENCHMARK_CAPTURE(mulMit, Karatsuba, mulKaratsuba)->Apply(schuleGegenKaratsuba);
-BENCHMARK_CAPTURE(sqrMit, Schule, sqrSchule)->Apply(schuleGegenKaratsuba);
-BENCHMARK_CAPTURE(sqrMit, Karatsuba, sqrKaratsuba)->Apply(schuleGegenKaratsuba);
-
-BENCHMARK_CAPTURE(mulMit, Karatsuba, mulKaratsuba)->Apply(karatsubaGegenNtt);
-BENCHMARK_CAPTURE(mulMit, Ntt, mulNtt)->Apply(karatsubaGegenNtt);
-BENCHMARK_CAPTURE(sqrMit, Karatsuba, sqrKaratsuba)->Apply(karatsubaGegenNtt);
-BENCHMARK_CAPTURE(sqrMit, Ntt, sqrNtt)->Apply(karatsubaGegenNtt);
+BENCHMARK_CAPTURE(mulMit, Schule, mulSchule)->Apply(groessen);
+BENCHMARK_CAPTURE(mulMit, Karatsuba, mulKaratsuba)->Apply(groessen);
+BENCHMARK_CAPTURE(mulMit, Ntt, mulNtt)->Apply(groessen);
+BENCHMARK_CAPTURE(sqrMit, Schule, sqrSchule)->Apply(groessen);
+BENCHMARK_CAPTURE(sqrMit, Karatsuba, sqrKaratsuba)->Apply(groessen);
+BENCHMARK_CAPTURE(sqrMit, Ntt, sqrNtt)->Apply(groessen);
 
 // One square by transform of a factor of n limbs with the given kernels.
 void transformQuadrat(benchmark::State& state, const ntt::Rechenwerk* r) {

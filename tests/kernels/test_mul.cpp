@@ -44,12 +44,10 @@ TEST(Mul, UngleichLang) {
     };
     const Fall faelle[] = {
         {1, 5000},
-        {kKaratsubaSchwelle - 1, 30'000},
-        {kKaratsubaSchwelle, 2 * kKaratsubaSchwelle},
-        {kKaratsubaSchwelle + 1, 3 * kKaratsubaSchwelle + 5},
-        {kKaratsubaSchwelle + 7, 2 * kKaratsubaSchwelle + 13},
-        {kNttSchwelle - 1, 40'000},
+        {17, 3 * kNttSchwelle + 1},
+        {kNttSchwelle - 1, 40'000},  // schoolbook rows over a long factor
         {kNttSchwelle, 5 * kNttSchwelle + 7},
+        {kKaratsubaSchwelle, 2 * kKaratsubaSchwelle},
         {3000, 100'000},
         {2048, 2049},  // a.size() + b.size() - 1 = 4096, a transform length exactly
     };
@@ -62,6 +60,34 @@ TEST(Mul, UngleichLang) {
             ASSERT_EQ(Gmp(out), gmpProdukt(a, b)) << f.a << " x " << f.b;
             mul(out, b, a);
             ASSERT_EQ(Gmp(out), gmpProdukt(a, b)) << f.b << " x " << f.a;
+        }
+    }
+}
+
+// Each algorithm on its own, whatever the dispatch would choose: balanced
+// factors and, for Karatsuba, the shortest second factor it takes (a / 2 + 1).
+TEST(Mul, JedesVerfahrenEinzeln) {
+    struct Verfahren {
+        const char* name;
+        void (*mul)(std::span<Limb>, std::span<const Limb>, std::span<const Limb>);
+        void (*sqr)(std::span<Limb>, std::span<const Limb>);
+    };
+    const Verfahren verfahren[] = {
+        {"Schule", mulSchule, sqrSchule}, {"Karatsuba", mulKaratsuba, sqrKaratsuba}, {"Ntt", mulNtt, sqrNtt}};
+    std::mt19937_64 zufall(12);
+    for (const Verfahren& v : verfahren) {
+        for (const std::size_t n : {2, 3, 17, 33, 95, 96, 112, 255, 256, 257, 600, 1500}) {
+            for (const Muster m : kMuster) {
+                const Zahl a = operand(zufall, n, m), b = operand(zufall, n, Muster::Zufall),
+                           kurz = operand(zufall, n / 2 + 1, m);
+                Zahl produkt(2 * n), quadrat(2 * n), unbalanciert(n + kurz.size());
+                v.mul(produkt, a, b);
+                v.sqr(quadrat, a);
+                v.mul(unbalanciert, a, kurz);
+                ASSERT_EQ(Gmp(produkt), gmpProdukt(a, b)) << v.name << ", " << n << " limbs";
+                ASSERT_EQ(Gmp(quadrat), gmpProdukt(a, a)) << v.name << ", " << n << " limbs squared";
+                ASSERT_EQ(Gmp(unbalanciert), gmpProdukt(a, kurz)) << v.name << ", " << n << " x " << kurz.size();
+            }
         }
     }
 }
