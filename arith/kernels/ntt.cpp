@@ -26,24 +26,31 @@ private:
     // Level by level upward: w_{2h}^(2i) = w_h^i is in the level below, and
     // w_{2h}^(2i+1) = w_h^i w_{2h} takes one product (Shoup, no division).
     void wachse(std::size_t laenge) {
-        std::size_t h = w_.size() / 2;
-        w_.resize(laenge);
-        ws_.resize(laenge);
+        Puffer w(laenge), ws(laenge);
+        std::copy_n(w_.data(), w_.size(), w.data());
+        std::copy_n(ws_.data(), ws_.size(), ws.data());
+        std::size_t h = w_.size();
         if (h == 0) {
-            w_[1] = 1;
-            ws_[1] = shoupBarrett(1);
-            h = 1;
+            w.data()[0] = ws.data()[0] = 0;  // unused
+            w.data()[1] = 1;
+            ws.data()[1] = shoupBarrett(1);
+            h = 2;
         }
-        for (h *= 2; h < laenge; h *= 2) {
+        for (; h < laenge; h *= 2) {
             const Konstante faktor(p_.einheitswurzel(2 * h), p_.p);
+            std::uint32_t* neu = w.data() + h;
+            std::uint32_t* neuS = ws.data() + h;
+            const std::uint32_t* alt = w.data() + h / 2;
+            const std::uint32_t* altS = ws.data() + h / 2;
             for (std::size_t i = 0; i < h / 2; ++i) {
-                const std::uint32_t f = w_[h / 2 + i];
-                w_[h + 2 * i] = f;
-                ws_[h + 2 * i] = ws_[h / 2 + i];
-                w_[h + 2 * i + 1] = mal(f, faktor);
-                ws_[h + 2 * i + 1] = shoupBarrett(w_[h + 2 * i + 1]);
+                neu[2 * i] = alt[i];
+                neuS[2 * i] = altS[i];
+                neu[2 * i + 1] = mal(alt[i], faktor);
+                neuS[2 * i + 1] = shoupBarrett(neu[2 * i + 1]);
             }
         }
+        w_ = std::move(w);
+        ws_ = std::move(ws);
     }
 
     std::uint32_t mal(std::uint32_t x, Konstante k) const {
@@ -64,7 +71,7 @@ private:
     Primzahl p_;
     std::uint64_t barrett_ = ~std::uint64_t{0} / p_.p;
     // Level h at [h, 2h); entry 0 is unused.
-    VorratsVektor<std::uint32_t> w_, ws_;
+    Puffer w_{0}, ws_{0};
 };
 
 Drehfaktoren drehfaktoren(std::size_t prim, std::size_t laenge) {
@@ -149,11 +156,12 @@ std::size_t laengeFuer(std::size_t n, const Rechenwerk& r) {
 Spektrum::Spektrum(std::span<const Limb> x, std::size_t laenge, const Rechenwerk& r)
     : laenge_(laenge), limbs_(x.size()), rechenwerk_(&r), werte_(3 * laenge) {
     assert(x.size() <= laenge && laenge == laengeFuer(laenge, r));
+    const bool obenNull = x.size() <= laenge / 2 && laenge >= 2 * r.mindestlaenge;
     for (std::size_t i = 0; i < 3; ++i) {
         std::uint32_t* w = werte_.data() + i * laenge;
         std::copy(x.begin(), x.end(), w);  // limbs < 10^9 < 2p
-        std::fill(w + x.size(), w + laenge, 0);
-        r.vorwaerts(w, laenge, kPrimzahlen[i], drehfaktoren(i, laenge));
+        std::fill(w + x.size(), w + (obenNull ? laenge / 2 : laenge), 0);
+        (obenNull ? r.vorwaertsObenNull : r.vorwaerts)(w, laenge, kPrimzahlen[i], drehfaktoren(i, laenge));
     }
 }
 

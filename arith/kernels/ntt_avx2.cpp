@@ -144,6 +144,10 @@ void vorwaerts(std::uint32_t* x, std::size_t n, const Primzahl& p, Drehfaktoren 
     Transformation<Avx2Ops>::vorwaerts(Avx2Ops(p), x, n, t);
 }
 
+void vorwaertsObenNull(std::uint32_t* x, std::size_t n, const Primzahl& p, Drehfaktoren t) {
+    Transformation<Avx2Ops>::vorwaertsObenNull(Avx2Ops(p), x, n, t);
+}
+
 void rueckwaerts(std::uint32_t* x, std::size_t n, const Primzahl& p, Drehfaktoren t) {
     Transformation<Avx2Ops>::rueckwaerts(Avx2Ops(p), x, n, t);
 }
@@ -166,6 +170,6 @@ void garnerTeile(const Garner& g, const std::uint32_t* r, std::size_t laenge, st
 
 namespace LangZahlRechnen::kern::ntt {
 
-const Rechenwerk kAvx2 = {"avx2", Avx2Ops::kBlatt, vorwaerts, rueckwaerts, mal, garnerTeile};
+const Rechenwerk kAvx2 = {"avx2", Avx2Ops::kBlatt, vorwaerts, vorwaertsObenNull, rueckwaerts, mal, garnerTeile};
 
 }  // namespace LangZahlRechnen::kern::ntt

@@ -83,6 +83,18 @@ public:
         }
     }
 
+    // The same for x whose upper half x[n/2 .. n) is zero, which is then not
+    // read: the first stage maps (u, 0) to (u, u w_n^j), and the two halves go
+    // on as they would (two stages of radix 4 are two stages of radix 2).
+    static void vorwaertsObenNull(const Ops& o, std::uint32_t* x, std::size_t n, Drehfaktoren t) {
+        const std::size_t h = n / 2;
+        for (std::size_t j = 0; j < h; j += kLanes) {
+            o.store(x + h + j, o.shoup(o.load(x + j), o.load(t.w + h + j), o.load(t.ws + h + j)));
+        }
+        vorwaerts(o, x, h, t);
+        vorwaerts(o, x + h, h, t);
+    }
+
     static void rueckwaerts(const Ops& o, std::uint32_t* x, std::size_t n, Drehfaktoren t) {
         if (n == Ops::kBlatt) {
             o.blattRueckwaerts(x, t);

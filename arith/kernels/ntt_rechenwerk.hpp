@@ -17,6 +17,9 @@ struct Rechenwerk {
     std::size_t mindestlaenge;
     // x[0 .. n) := its transform; entries in [0, 2p) in and out.
     void (*vorwaerts)(std::uint32_t* x, std::size_t n, const Primzahl& p, Drehfaktoren t);
+    // The same for x with x[n/2 .. n) = 0, not read; n at least twice the
+    // smallest length.
+    void (*vorwaertsObenNull)(std::uint32_t* x, std::size_t n, const Primzahl& p, Drehfaktoren t);
     // x[0 .. n) := n times its inverse transform; in [0, 4p) in and out.
     void (*rueckwaerts)(std::uint32_t* x, std::size_t n, const Primzahl& p, Drehfaktoren t);
     // z := x y 2^-32 mod p, entries in [0, 2p).

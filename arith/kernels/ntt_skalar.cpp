@@ -43,6 +43,10 @@ void vorwaerts(std::uint32_t* x, std::size_t n, const Primzahl& p, Drehfaktoren 
     Transformation<SkalarOps>::vorwaerts(SkalarOps(p), x, n, t);
 }
 
+void vorwaertsObenNull(std::uint32_t* x, std::size_t n, const Primzahl& p, Drehfaktoren t) {
+    Transformation<SkalarOps>::vorwaertsObenNull(SkalarOps(p), x, n, t);
+}
+
 void rueckwaerts(std::uint32_t* x, std::size_t n, const Primzahl& p, Drehfaktoren t) {
     Transformation<SkalarOps>::rueckwaerts(SkalarOps(p), x, n, t);
 }
@@ -60,6 +64,6 @@ void garnerTeile(const Garner& g, const std::uint32_t* r, std::size_t laenge, st
 
 }  // namespace
 
-const Rechenwerk kSkalar = {"skalar", 2, vorwaerts, rueckwaerts, mal, garnerTeile};
+const Rechenwerk kSkalar = {"skalar", 2, vorwaerts, vorwaertsObenNull, rueckwaerts, mal, garnerTeile};
 
 }  // namespace LangZahlRechnen::kern::ntt
