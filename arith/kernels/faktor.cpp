@@ -6,7 +6,7 @@
 namespace LangZahlRechnen::kern {
 namespace {
 
-// Both factors long enough for the transform to beat Karatsuba.
+// Both factors long enough for the transform to pay (natmul.hpp).
 bool transformiere(const Faktor& x, const Faktor& y) {
     const std::size_t schwelle = &x == &y ? kNttQuadratSchwelle : kNttSchwelle;
     return std::min(x.limbs().size(), y.limbs().size()) >= schwelle;

@@ -109,7 +109,7 @@ Vorzeichenzahl kleinerRest(std::span<const Limb> x, std::span<const Limb> y) {
 
 class Radikand {
 public:
-    Radikand(Zahl limbs) : limbs_(std::move(limbs)), k_(limbs_.size() / 2) {}
+    explicit Radikand(Zahl limbs) : limbs_(std::move(limbs)), k_(limbs_.size() / 2) {}
 
     std::size_t k() const noexcept { return k_; }
     std::span<const Limb> alle() const noexcept { return limbs_; }

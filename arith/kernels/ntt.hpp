@@ -18,13 +18,13 @@ inline constexpr std::size_t kMaxLaenge = std::size_t{1} << kMaxLog;
 // power of two >= n that the kernels handle; n <= kMaxLaenge.
 std::size_t laengeFuer(std::size_t n, const Rechenwerk& r = standardRechenwerk());
 
-// The transforms of one factor modulo the three primes, kept for as many
-// products as it takes part in.
-// Exakt: out := x y, out.size() == x.limbs() + y.limbs() <= laenge + 1.
-// Zyklisch: out := x y mod (B^L - 1), out.size() == L == laenge; the result
-// may be B^L - 1 where the residue is 0.
+// What a product writes. Exakt: out := x y, out.size() == x.limbs() +
+// y.limbs() <= laenge + 1. Zyklisch: out := x y mod (B^L - 1), out.size() ==
+// L == laenge; the result may be B^L - 1 where the residue is 0.
 enum class Ergebnis { Exakt, Zyklisch };
 
+// The transforms of one factor modulo the three primes, kept for as many
+// products as it takes part in.
 class Spektrum {
 public:
     // x.size() <= laenge, laenge a length that laengeFuer gives.

@@ -11,9 +11,11 @@
 // way the product of two transforms, value by value, is the transform of the
 // cyclic convolution.
 //
-// Inverse (Cooley-Tukey, decimation in time): (U, V) -> (U + V w^-j, U - V w^-j)
-// undoes one forward butterfly up to the factor 2, so running the stages in
-// the opposite order gives n times the convolution; the caller divides by n.
+// Inverse (Cooley-Tukey, decimation in time): (U, V) -> (U + V w, U - V w).
+// With w = w_{2h}^-j it undoes one forward butterfly up to the factor 2, so
+// running the stages in the opposite order gives n times the convolution; the
+// caller divides by n. (ntt.cpp passes the forward factors w_{2h}^j instead and
+// reads the result at -j.)
 //
 // Two stages at a time (radix 4) halve the passes over memory; the recursion
 // over sub-blocks keeps every block in cache once it fits there.
