@@ -11,8 +11,12 @@
 
 #include "ntt_modul.hpp"
 
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#else
 #pragma GCC push_options
 #pragma GCC target("avx2")
+#endif
 #include "ntt_kern.hpp"
 
 namespace LangZahlRechnen::kern::ntt {
@@ -164,7 +168,11 @@ void garnerTeile(const Garner& g, const std::uint32_t* r, std::size_t laenge, st
 
 }  // namespace
 }  // namespace LangZahlRechnen::kern::ntt
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
 #pragma GCC pop_options
+#endif
 
 #include "ntt_rechenwerk.hpp"
 

@@ -15,7 +15,12 @@ constexpr std::size_t kGross = std::size_t{64} << 10;
 // At most this many bytes of freed blocks: what a square root of a million
 // digits keeps at a time, without holding on to the memory of a huge product.
 // None under AddressSanitizer, which then sees every use of a freed block.
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KERN_ADRESS_SANITIZER
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(KERN_ADRESS_SANITIZER)
 constexpr std::size_t kMaxBytes = 0;
 #else
 constexpr std::size_t kMaxBytes = std::size_t{48} << 20;
