@@ -9,48 +9,43 @@
 namespace LangZahlRechnen::kern::ntt {
 namespace {
 
-// Twiddle factors of one prime up to some length, grown on demand (the
-// entries already there never change). The program has one thread.
+// Twiddle factors of one prime up to some length, grown on demand, each level
+// in a block of its own that never moves. The program has one thread.
 class Tafel {
 public:
     explicit Tafel(const Primzahl& p) : p_(p) {}
     Tafel(const Tafel&) = delete;
     Tafel& operator=(const Tafel&) = delete;
 
-    Drehfaktoren fuer(std::size_t laenge) {
-        if (laenge > w_.size()) wachse(laenge);
-        return {w_.data(), ws_.data()};
+    // Levels up to n/2.
+    const Drehfaktoren& fuer(std::size_t laenge) {
+        while (stufen_ < laenge / 2) wachse();
+        return tafel_;
     }
 
 private:
-    // Level by level upward: w_{2h}^(2i) = w_h^i is in the level below, and
+    // The next level h: w_{2h}^(2i) = w_h^i is in the level below, and
     // w_{2h}^(2i+1) = w_h^i w_{2h} takes one product (Shoup, no division).
-    void wachse(std::size_t laenge) {
-        Puffer w(laenge), ws(laenge);
-        std::copy_n(w_.data(), w_.size(), w.data());
-        std::copy_n(ws_.data(), ws_.size(), ws.data());
-        std::size_t h = w_.size();
-        if (h == 0) {
-            w.data()[0] = ws.data()[0] = 0;  // unused
-            w.data()[1] = 1;
-            ws.data()[1] = shoupBarrett(1);
-            h = 2;
-        }
-        for (; h < laenge; h *= 2) {
+    void wachse() {
+        const std::size_t h = stufen_ == 0 ? 1 : 2 * stufen_;
+        const std::size_t index = std::countr_zero(h);
+        Puffer w(h), ws(h);
+        if (h == 1) {
+            w.data()[0] = 1;
+            ws.data()[0] = shoupBarrett(1);
+        } else {
             const Konstante faktor(p_.einheitswurzel(2 * h), p_.p);
-            std::uint32_t* neu = w.data() + h;
-            std::uint32_t* neuS = ws.data() + h;
-            const std::uint32_t* alt = w.data() + h / 2;
-            const std::uint32_t* altS = ws.data() + h / 2;
+            const Stufe& unten = tafel_.stufen[index - 1];
             for (std::size_t i = 0; i < h / 2; ++i) {
-                neu[2 * i] = alt[i];
-                neuS[2 * i] = altS[i];
-                neu[2 * i + 1] = mal(alt[i], faktor);
-                neuS[2 * i + 1] = shoupBarrett(neu[2 * i + 1]);
+                w.data()[2 * i] = unten.w[i];
+                ws.data()[2 * i] = unten.ws[i];
+                w.data()[2 * i + 1] = mal(unten.w[i], faktor);
+                ws.data()[2 * i + 1] = shoupBarrett(w.data()[2 * i + 1]);
             }
         }
-        w_ = std::move(w);
-        ws_ = std::move(ws);
+        tafel_.stufen[index] = {w.data(), ws.data()};
+        bloecke_[index] = {std::move(w), std::move(ws)};
+        stufen_ = h;
     }
 
     std::uint32_t mal(std::uint32_t x, Konstante k) const {
@@ -68,13 +63,18 @@ private:
         return static_cast<std::uint32_t>(q);
     }
 
+    struct Block {
+        Puffer w{0}, ws{0};
+    };
+
     Primzahl p_;
     std::uint64_t barrett_ = ~std::uint64_t{0} / p_.p;
-    // Level h at [h, 2h); entry 0 is unused.
-    Puffer w_{0}, ws_{0};
+    std::size_t stufen_ = 0;  // the highest level there
+    Drehfaktoren tafel_{};
+    std::array<Block, kMaxLog> bloecke_;
 };
 
-Drehfaktoren drehfaktoren(std::size_t prim, std::size_t laenge) {
+const Drehfaktoren& drehfaktoren(std::size_t prim, std::size_t laenge) {
     static std::array<Tafel, 3> tafeln = {Tafel(kPrimzahlen[0]), Tafel(kPrimzahlen[1]), Tafel(kPrimzahlen[2])};
     return tafeln[prim].fuer(laenge);
 }

@@ -95,19 +95,19 @@ struct Avx2Ops {
         a3 = _mm256_permute2x128_si256(s3, s7, 0x20), a7 = _mm256_permute2x128_si256(s3, s7, 0x31);
     }
 
-    // Butterflies with the twiddle vector at w[i .. i + 8) and with the single
-    // factor w[i].
-    void gsVektor(V& u, V& v, Drehfaktoren t, std::size_t i) const {
-        Schmetterling<Avx2Ops>::gs(*this, u, v, load(t.w + i), load(t.ws + i));
+    // Butterflies with the twiddle vector of level h from entry j on and with
+    // the single factor of entry j.
+    void gsVektor(V& u, V& v, const Stufe& s, std::size_t j) const {
+        Schmetterling<Avx2Ops>::gs(*this, u, v, load(s.w + j), load(s.ws + j));
     }
-    void gsEinzeln(V& u, V& v, Drehfaktoren t, std::size_t i) const {
-        Schmetterling<Avx2Ops>::gs(*this, u, v, bcast(t.w[i]), bcast(t.ws[i]));
+    void gsEinzeln(V& u, V& v, const Stufe& s, std::size_t j) const {
+        Schmetterling<Avx2Ops>::gs(*this, u, v, bcast(s.w[j]), bcast(s.ws[j]));
     }
-    void ctVektor(V& u, V& v, Drehfaktoren t, std::size_t i) const {
-        Schmetterling<Avx2Ops>::ct(*this, u, v, load(t.w + i), load(t.ws + i));
+    void ctVektor(V& u, V& v, const Stufe& s, std::size_t j) const {
+        Schmetterling<Avx2Ops>::ct(*this, u, v, load(s.w + j), load(s.ws + j));
     }
-    void ctEinzeln(V& u, V& v, Drehfaktoren t, std::size_t i) const {
-        Schmetterling<Avx2Ops>::ct(*this, u, v, bcast(t.w[i]), bcast(t.ws[i]));
+    void ctEinzeln(V& u, V& v, const Stufe& s, std::size_t j) const {
+        Schmetterling<Avx2Ops>::ct(*this, u, v, bcast(s.w[j]), bcast(s.ws[j]));
     }
 
     // Register i holds values 8i .. 8i + 7. Half widths 32, 16 and 8 pair
@@ -115,44 +115,46 @@ struct Avx2Ops {
     // transposition lane l of register i holds value 8l + i, so half widths 4,
     // 2 and 1 pair registers i and i + h with the single factor w_{2h}^i
     // (w^0 = 1 needs no product). The values stay in that order.
-    void blattVorwaerts(std::uint32_t* x, Drehfaktoren t) const {
+    void blattVorwaerts(std::uint32_t* x, const Drehfaktoren& t) const {
+        const Stufe &s32 = t.stufe(32), &s16 = t.stufe(16), &s8 = t.stufe(8), &s4 = t.stufe(4), &s2 = t.stufe(2);
         V a0 = load(x), a1 = load(x + 8), a2 = load(x + 16), a3 = load(x + 24), a4 = load(x + 32),
           a5 = load(x + 40), a6 = load(x + 48), a7 = load(x + 56);
-        gsVektor(a0, a4, t, 32), gsVektor(a1, a5, t, 40), gsVektor(a2, a6, t, 48), gsVektor(a3, a7, t, 56);
-        gsVektor(a0, a2, t, 16), gsVektor(a1, a3, t, 24), gsVektor(a4, a6, t, 16), gsVektor(a5, a7, t, 24);
-        gsVektor(a0, a1, t, 8), gsVektor(a2, a3, t, 8), gsVektor(a4, a5, t, 8), gsVektor(a6, a7, t, 8);
+        gsVektor(a0, a4, s32, 0), gsVektor(a1, a5, s32, 8), gsVektor(a2, a6, s32, 16), gsVektor(a3, a7, s32, 24);
+        gsVektor(a0, a2, s16, 0), gsVektor(a1, a3, s16, 8), gsVektor(a4, a6, s16, 0), gsVektor(a5, a7, s16, 8);
+        gsVektor(a0, a1, s8, 0), gsVektor(a2, a3, s8, 0), gsVektor(a4, a5, s8, 0), gsVektor(a6, a7, s8, 0);
         transponiere(a0, a1, a2, a3, a4, a5, a6, a7);
-        gs1(a0, a4), gsEinzeln(a1, a5, t, 5), gsEinzeln(a2, a6, t, 6), gsEinzeln(a3, a7, t, 7);
-        gs1(a0, a2), gsEinzeln(a1, a3, t, 3), gs1(a4, a6), gsEinzeln(a5, a7, t, 3);
+        gs1(a0, a4), gsEinzeln(a1, a5, s4, 1), gsEinzeln(a2, a6, s4, 2), gsEinzeln(a3, a7, s4, 3);
+        gs1(a0, a2), gsEinzeln(a1, a3, s2, 1), gs1(a4, a6), gsEinzeln(a5, a7, s2, 1);
         gs1(a0, a1), gs1(a2, a3), gs1(a4, a5), gs1(a6, a7);
         store(x, a0), store(x + 8, a1), store(x + 16, a2), store(x + 24, a3), store(x + 32, a4),
             store(x + 40, a5), store(x + 48, a6), store(x + 56, a7);
     }
 
-    void blattRueckwaerts(std::uint32_t* x, Drehfaktoren t) const {
+    void blattRueckwaerts(std::uint32_t* x, const Drehfaktoren& t) const {
+        const Stufe &s32 = t.stufe(32), &s16 = t.stufe(16), &s8 = t.stufe(8), &s4 = t.stufe(4), &s2 = t.stufe(2);
         V a0 = load(x), a1 = load(x + 8), a2 = load(x + 16), a3 = load(x + 24), a4 = load(x + 32),
           a5 = load(x + 40), a6 = load(x + 48), a7 = load(x + 56);
         ct1(a0, a1), ct1(a2, a3), ct1(a4, a5), ct1(a6, a7);
-        ct1(a0, a2), ctEinzeln(a1, a3, t, 3), ct1(a4, a6), ctEinzeln(a5, a7, t, 3);
-        ct1(a0, a4), ctEinzeln(a1, a5, t, 5), ctEinzeln(a2, a6, t, 6), ctEinzeln(a3, a7, t, 7);
+        ct1(a0, a2), ctEinzeln(a1, a3, s2, 1), ct1(a4, a6), ctEinzeln(a5, a7, s2, 1);
+        ct1(a0, a4), ctEinzeln(a1, a5, s4, 1), ctEinzeln(a2, a6, s4, 2), ctEinzeln(a3, a7, s4, 3);
         transponiere(a0, a1, a2, a3, a4, a5, a6, a7);
-        ctVektor(a0, a1, t, 8), ctVektor(a2, a3, t, 8), ctVektor(a4, a5, t, 8), ctVektor(a6, a7, t, 8);
-        ctVektor(a0, a2, t, 16), ctVektor(a1, a3, t, 24), ctVektor(a4, a6, t, 16), ctVektor(a5, a7, t, 24);
-        ctVektor(a0, a4, t, 32), ctVektor(a1, a5, t, 40), ctVektor(a2, a6, t, 48), ctVektor(a3, a7, t, 56);
+        ctVektor(a0, a1, s8, 0), ctVektor(a2, a3, s8, 0), ctVektor(a4, a5, s8, 0), ctVektor(a6, a7, s8, 0);
+        ctVektor(a0, a2, s16, 0), ctVektor(a1, a3, s16, 8), ctVektor(a4, a6, s16, 0), ctVektor(a5, a7, s16, 8);
+        ctVektor(a0, a4, s32, 0), ctVektor(a1, a5, s32, 8), ctVektor(a2, a6, s32, 16), ctVektor(a3, a7, s32, 24);
         store(x, a0), store(x + 8, a1), store(x + 16, a2), store(x + 24, a3), store(x + 32, a4),
             store(x + 40, a5), store(x + 48, a6), store(x + 56, a7);
     }
 };
 
-void vorwaerts(std::uint32_t* x, std::size_t n, const Primzahl& p, Drehfaktoren t) {
+void vorwaerts(std::uint32_t* x, std::size_t n, const Primzahl& p, const Drehfaktoren& t) {
     Transformation<Avx2Ops>::vorwaerts(Avx2Ops(p), x, n, t);
 }
 
-void vorwaertsObenNull(std::uint32_t* x, std::size_t n, const Primzahl& p, Drehfaktoren t) {
+void vorwaertsObenNull(std::uint32_t* x, std::size_t n, const Primzahl& p, const Drehfaktoren& t) {
     Transformation<Avx2Ops>::vorwaertsObenNull(Avx2Ops(p), x, n, t);
 }
 
-void rueckwaerts(std::uint32_t* x, std::size_t n, const Primzahl& p, Drehfaktoren t) {
+void rueckwaerts(std::uint32_t* x, std::size_t n, const Primzahl& p, const Drehfaktoren& t) {
     Transformation<Avx2Ops>::rueckwaerts(Avx2Ops(p), x, n, t);
 }
 

@@ -25,10 +25,12 @@
 // uses Shoup's method: for w < p and w' = floor(w 2^32 / p), any x < 2^32
 // gives x w - floor(x w' / 2^32) p in [0, 2p).
 //
-// Twiddle tables: w[h + j] = w_{2h}^j for h = 1, 2, 4, ... and j < h, with
-// their Shoup companions ws; the entries for h < n/2 do not depend on n.
+// Twiddle tables: level h = 1, 2, 4, ... holds w_{2h}^j for j < h with their
+// Shoup companions; a level does not depend on the transform length.
 #pragma once
 
+#include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 
@@ -36,9 +38,15 @@
 
 namespace LangZahlRechnen::kern::ntt {
 
+struct Stufe {
+    const std::uint32_t* w;   // w_{2h}^j
+    const std::uint32_t* ws;  // floor(w_{2h}^j 2^32 / p)
+};
+
+// The levels of one prime up to half a transform length.
 struct Drehfaktoren {
-    const std::uint32_t* w;
-    const std::uint32_t* ws;
+    std::array<Stufe, kMaxLog> stufen;  // level h at index log2 h
+    const Stufe& stufe(std::size_t h) const noexcept { return stufen[std::countr_zero(h)]; }
 };
 
 template <class Ops>
@@ -70,7 +78,7 @@ class Transformation {
 
 public:
     // x[0 .. n) in place; n a power of two, at least Ops::kBlatt.
-    static void vorwaerts(const Ops& o, std::uint32_t* x, std::size_t n, Drehfaktoren t) {
+    static void vorwaerts(const Ops& o, std::uint32_t* x, std::size_t n, const Drehfaktoren& t) {
         if (n == Ops::kBlatt) {
             o.blattVorwaerts(x, t);
         } else if (n >= 4 * Ops::kBlatt) {
@@ -88,16 +96,17 @@ public:
     // The same for x whose upper half x[n/2 .. n) is zero, which is then not
     // read: the first stage maps (u, 0) to (u, u w_n^j), and the two halves go
     // on as they would (two stages of radix 4 are two stages of radix 2).
-    static void vorwaertsObenNull(const Ops& o, std::uint32_t* x, std::size_t n, Drehfaktoren t) {
+    static void vorwaertsObenNull(const Ops& o, std::uint32_t* x, std::size_t n, const Drehfaktoren& t) {
         const std::size_t h = n / 2;
+        const Stufe& s = t.stufe(h);
         for (std::size_t j = 0; j < h; j += kLanes) {
-            o.store(x + h + j, o.shoup(o.load(x + j), o.load(t.w + h + j), o.load(t.ws + h + j)));
+            o.store(x + h + j, o.shoup(o.load(x + j), o.load(s.w + j), o.load(s.ws + j)));
         }
         vorwaerts(o, x, h, t);
         vorwaerts(o, x + h, h, t);
     }
 
-    static void rueckwaerts(const Ops& o, std::uint32_t* x, std::size_t n, Drehfaktoren t) {
+    static void rueckwaerts(const Ops& o, std::uint32_t* x, std::size_t n, const Drehfaktoren& t) {
         if (n == Ops::kBlatt) {
             o.blattRueckwaerts(x, t);
         } else if (n >= 4 * Ops::kBlatt) {
@@ -114,14 +123,16 @@ public:
 
 private:
     // Stages of half width 2q and q on a block of 4q: (x0, x2) and (x1, x3)
-    // with w_{4q}^j and w_{4q}^{j+q}, then (x0, x1) and (x2, x3) with w_{2q}^j.
-    static void radix4Vorwaerts(const Ops& o, std::uint32_t* x, std::size_t q, Drehfaktoren t) {
+    // with w_{4q}^j and w_{4q}^{j+q} (level 2q), then (x0, x1) and (x2, x3)
+    // with w_{2q}^j (level q).
+    static void radix4Vorwaerts(const Ops& o, std::uint32_t* x, std::size_t q, const Drehfaktoren& t) {
+        const Stufe &s1 = t.stufe(2 * q), &s2 = t.stufe(q);
         for (std::size_t j = 0; j < q; j += kLanes) {
             V x0 = o.load(x + j), x1 = o.load(x + j + q), x2 = o.load(x + j + 2 * q),
               x3 = o.load(x + j + 3 * q);
-            const V w2 = o.load(t.w + q + j), w2s = o.load(t.ws + q + j);
-            S::gs(o, x0, x2, o.load(t.w + 2 * q + j), o.load(t.ws + 2 * q + j));
-            S::gs(o, x1, x3, o.load(t.w + 3 * q + j), o.load(t.ws + 3 * q + j));
+            const V w2 = o.load(s2.w + j), w2s = o.load(s2.ws + j);
+            S::gs(o, x0, x2, o.load(s1.w + j), o.load(s1.ws + j));
+            S::gs(o, x1, x3, o.load(s1.w + q + j), o.load(s1.ws + q + j));
             S::gs(o, x0, x1, w2, w2s);
             S::gs(o, x2, x3, w2, w2s);
             o.store(x + j, x0), o.store(x + j + q, x1), o.store(x + j + 2 * q, x2),
@@ -129,32 +140,35 @@ private:
         }
     }
 
-    static void radix4Rueckwaerts(const Ops& o, std::uint32_t* x, std::size_t q, Drehfaktoren t) {
+    static void radix4Rueckwaerts(const Ops& o, std::uint32_t* x, std::size_t q, const Drehfaktoren& t) {
+        const Stufe &s1 = t.stufe(2 * q), &s2 = t.stufe(q);
         for (std::size_t j = 0; j < q; j += kLanes) {
             V x0 = o.load(x + j), x1 = o.load(x + j + q), x2 = o.load(x + j + 2 * q),
               x3 = o.load(x + j + 3 * q);
-            const V w2 = o.load(t.w + q + j), w2s = o.load(t.ws + q + j);
+            const V w2 = o.load(s2.w + j), w2s = o.load(s2.ws + j);
             S::ct(o, x0, x1, w2, w2s);
             S::ct(o, x2, x3, w2, w2s);
-            S::ct(o, x0, x2, o.load(t.w + 2 * q + j), o.load(t.ws + 2 * q + j));
-            S::ct(o, x1, x3, o.load(t.w + 3 * q + j), o.load(t.ws + 3 * q + j));
+            S::ct(o, x0, x2, o.load(s1.w + j), o.load(s1.ws + j));
+            S::ct(o, x1, x3, o.load(s1.w + q + j), o.load(s1.ws + q + j));
             o.store(x + j, x0), o.store(x + j + q, x1), o.store(x + j + 2 * q, x2),
                 o.store(x + j + 3 * q, x3);
         }
     }
 
-    static void radix2Vorwaerts(const Ops& o, std::uint32_t* x, std::size_t h, Drehfaktoren t) {
+    static void radix2Vorwaerts(const Ops& o, std::uint32_t* x, std::size_t h, const Drehfaktoren& t) {
+        const Stufe& s = t.stufe(h);
         for (std::size_t j = 0; j < h; j += kLanes) {
             V u = o.load(x + j), v = o.load(x + j + h);
-            S::gs(o, u, v, o.load(t.w + h + j), o.load(t.ws + h + j));
+            S::gs(o, u, v, o.load(s.w + j), o.load(s.ws + j));
             o.store(x + j, u), o.store(x + j + h, v);
         }
     }
 
-    static void radix2Rueckwaerts(const Ops& o, std::uint32_t* x, std::size_t h, Drehfaktoren t) {
+    static void radix2Rueckwaerts(const Ops& o, std::uint32_t* x, std::size_t h, const Drehfaktoren& t) {
+        const Stufe& s = t.stufe(h);
         for (std::size_t j = 0; j < h; j += kLanes) {
             V u = o.load(x + j), v = o.load(x + j + h);
-            S::ct(o, u, v, o.load(t.w + h + j), o.load(t.ws + h + j));
+            S::ct(o, u, v, o.load(s.w + j), o.load(s.ws + j));
             o.store(x + j, u), o.store(x + j + h, v);
         }
     }

@@ -16,12 +16,12 @@ struct Rechenwerk {
     // Smallest transform length it handles.
     std::size_t mindestlaenge;
     // x[0 .. n) := its transform; entries in [0, 2p) in and out.
-    void (*vorwaerts)(std::uint32_t* x, std::size_t n, const Primzahl& p, Drehfaktoren t);
+    void (*vorwaerts)(std::uint32_t* x, std::size_t n, const Primzahl& p, const Drehfaktoren& t);
     // The same for x with x[n/2 .. n) = 0, not read; n at least twice the
     // smallest length.
-    void (*vorwaertsObenNull)(std::uint32_t* x, std::size_t n, const Primzahl& p, Drehfaktoren t);
+    void (*vorwaertsObenNull)(std::uint32_t* x, std::size_t n, const Primzahl& p, const Drehfaktoren& t);
     // x[0 .. n) := n times its inverse transform; in [0, 4p) in and out.
-    void (*rueckwaerts)(std::uint32_t* x, std::size_t n, const Primzahl& p, Drehfaktoren t);
+    void (*rueckwaerts)(std::uint32_t* x, std::size_t n, const Primzahl& p, const Drehfaktoren& t);
     // z := x y 2^-32 mod p, entries in [0, 2p).
     void (*punktweise)(std::uint32_t* z, const std::uint32_t* x, const std::uint32_t* y,
                        std::size_t n, const Primzahl& p);

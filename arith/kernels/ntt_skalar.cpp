@@ -35,19 +35,19 @@ struct SkalarOps {
         return static_cast<std::uint32_t>((t + std::uint64_t{m} * p) >> 32);
     }
     // A block of one value is its own transform.
-    static void blattVorwaerts(std::uint32_t*, Drehfaktoren) {}
-    static void blattRueckwaerts(std::uint32_t*, Drehfaktoren) {}
+    static void blattVorwaerts(std::uint32_t*, const Drehfaktoren&) {}
+    static void blattRueckwaerts(std::uint32_t*, const Drehfaktoren&) {}
 };
 
-void vorwaerts(std::uint32_t* x, std::size_t n, const Primzahl& p, Drehfaktoren t) {
+void vorwaerts(std::uint32_t* x, std::size_t n, const Primzahl& p, const Drehfaktoren& t) {
     Transformation<SkalarOps>::vorwaerts(SkalarOps(p), x, n, t);
 }
 
-void vorwaertsObenNull(std::uint32_t* x, std::size_t n, const Primzahl& p, Drehfaktoren t) {
+void vorwaertsObenNull(std::uint32_t* x, std::size_t n, const Primzahl& p, const Drehfaktoren& t) {
     Transformation<SkalarOps>::vorwaertsObenNull(SkalarOps(p), x, n, t);
 }
 
-void rueckwaerts(std::uint32_t* x, std::size_t n, const Primzahl& p, Drehfaktoren t) {
+void rueckwaerts(std::uint32_t* x, std::size_t n, const Primzahl& p, const Drehfaktoren& t) {
     Transformation<SkalarOps>::rueckwaerts(SkalarOps(p), x, n, t);
 }
 
