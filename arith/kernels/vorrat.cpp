@@ -42,6 +42,7 @@ public:
         for (auto it = frei_.begin(); it != frei_.end(); ++it) {
             if (it->bytes >= bytes && (bester == frei_.end() || it->bytes < bester->bytes)) bester = it;
         }
+        vergeben_.reserve(vergeben_.size() + 1);  // before anything can be lost
         Block block{nullptr, bytes};
         if (bester != frei_.end()) {
             block = *bester;
