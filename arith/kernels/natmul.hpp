@@ -1,6 +1,6 @@
 // The multiplication algorithms behind kern::mul and kern::sqr, one by one,
 // for the dispatch in natmul.cpp and for the calibration benchmark that sets
-// its thresholds (bench/micro/kalibrierung.cpp).
+// its thresholds (bench/micro/bench_kalibrierung.cpp).
 #pragma once
 
 #include <cstddef>

@@ -20,7 +20,9 @@ struct Rechenwerk {
     // The same for x with x[n/2 .. n) = 0, not read; n at least twice the
     // smallest length.
     void (*vorwaertsObenNull)(std::uint32_t* x, std::size_t n, const Primzahl& p, const Drehfaktoren& t);
-    // x[0 .. n) := n times its inverse transform; in [0, 4p) in and out.
+    // x[0 .. n) := the inverse stages with the factors of t; with the factors
+    // w^-j that is n times the inverse transform (ntt.cpp passes w^j and
+    // reads the result at -j). Entries in [0, 4p) in and out.
     void (*rueckwaerts)(std::uint32_t* x, std::size_t n, const Primzahl& p, const Drehfaktoren& t);
     // z := x y 2^-32 mod p, entries in [0, 2p).
     void (*punktweise)(std::uint32_t* z, const std::uint32_t* x, const std::uint32_t* y,
