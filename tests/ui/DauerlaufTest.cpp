@@ -44,11 +44,6 @@ std::size_t speicher() {
 
 constexpr std::size_t kSpielraum = std::size_t{4} << 20;
 
-bool sekundenText(const QString& text) {
-    static const QRegularExpression muster(QStringLiteral("^\\d+,\\d\\d sek\\.$"));
-    return muster.match(text).hasMatch();
-}
-
 }  // namespace
 
 class DauerlaufTest : public QObject {
@@ -83,7 +78,7 @@ private slots:
                                   QByteArray::number(nk) + " places";
             QVERIFY2(bedienung.gemeldet.isEmpty(), wo + ": " + bedienung.gemeldet.join(u'|').toUtf8());
             QVERIFY2(bedienung.ausgabe() == gmpZeilen(radikand, static_cast<std::uint32_t>(nk)), wo);
-            QVERIFY2(sekundenText(fenster.LabelSek->text()), wo);
+            QVERIFY2(istSekundenText(fenster.LabelSek->text()), wo);
             QVERIFY2(!QApplication::overrideCursor(), wo);
             if (lauf == 0)
                 nachErstem = speicher();

@@ -13,16 +13,8 @@
 
 namespace {
 
-const QString kDreissigZiffern = QStringLiteral("123456789012345678901234567890");
-const QString kMerkzeichen = QStringLiteral("7,77 sek.");
-
 QString keinInteger(const QString& text) { return u'\'' + text + QStringLiteral("' ist kein gültiger Integerwert."); }
 const QString kBereich = QStringLiteral("Fehler bei Bereichsprüfung.");
-
-bool sekundenText(const QString& text) {
-    static const QRegularExpression muster(QStringLiteral("^\\d+,\\d\\d sek\\.$"));
-    return muster.match(text).hasMatch();
-}
 
 }  // namespace
 
@@ -42,7 +34,7 @@ private:
         bedienung->rechne();
         QCOMPARE(bedienung->gemeldet.size(), meldungenVorher);
         QCOMPARE(bedienung->ausgabe(), gmpZeilen(radikand, stellen));
-        QVERIFY2(sekundenText(fenster().LabelSek->text()), qPrintable(fenster().LabelSek->text()));
+        QVERIFY2(istSekundenText(fenster().LabelSek->text()), qPrintable(fenster().LabelSek->text()));
         QVERIFY(!QApplication::overrideCursor());
     }
 

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QtTest>
 
 #include "Fehlerbox.hpp"
@@ -54,4 +55,9 @@ void Fensterbedienung::arbeiteAb() {
 QStringList Fensterbedienung::ausgabe() const {
     const QString text = fenster_->Ausgabe->toPlainText();
     return text.isEmpty() ? QStringList() : text.split(u'\n');
+}
+
+bool istSekundenText(const QString& text) {
+    static const QRegularExpression muster(QStringLiteral("^\\d+,\\d\\d sek\\.$"));
+    return muster.match(text).hasMatch();
 }

@@ -12,6 +12,15 @@
 
 class QLineEdit;
 
+// Thirty digits, the longest radicand EditR takes.
+inline const QString kDreissigZiffern = QStringLiteral("123456789012345678901234567890");
+// A label text no run writes: a failed run must leave it standing.
+inline const QString kMerkzeichen = QStringLiteral("7,77 sek.");
+
+// Whether text is what a run writes into LabelSek: seconds with two decimals
+// after a comma, then " sek.".
+bool istSekundenText(const QString& text);
+
 class Fensterbedienung {
 public:
     // Opens the window and routes the error box to `gemeldet`.

@@ -12,18 +12,6 @@
 #include "GmpWurzel.hpp"
 #include "Speicherfalle.hpp"
 
-namespace {
-
-const QString kDreissigZiffern = QStringLiteral("123456789012345678901234567890");
-const QString kMerkzeichen = QStringLiteral("7,77 sek.");
-
-bool sekundenText(const QString& text) {
-    static const QRegularExpression muster(QStringLiteral("^\\d+,\\d\\d sek\\.$"));
-    return muster.match(text).hasMatch();
-}
-
-}  // namespace
-
 class SpeicherTest : public QObject {
     Q_OBJECT
 
@@ -95,7 +83,7 @@ private slots:
             bedienung->rechne();
             QVERIFY2(bedienung->gemeldet.isEmpty(), wo + ": " + bedienung->gemeldet.join(u'|').toUtf8());
             QVERIFY2(bedienung->ausgabe() == erwartet, wo);
-            QVERIFY2(sekundenText(fenster().LabelSek->text()), wo);
+            QVERIFY2(istSekundenText(fenster().LabelSek->text()), wo);
             QVERIFY2(!QApplication::overrideCursor(), wo);
         }
     }
