@@ -49,7 +49,12 @@ class Messung {
 public:
     explicit Messung(Laufbegleiter& b) : begleiter_(b) {
         begleiter_.rechnungBeginnt();
-        start_ = begleiter_.uhr();
+        try {
+            start_ = begleiter_.uhr();
+        } catch (...) {
+            begleiter_.rechnungEndet();
+            throw;
+        }
     }
     ~Messung() { begleiter_.rechnungEndet(); }
     Messung(const Messung&) = delete;

@@ -193,21 +193,26 @@ TEST(Wurzellauf, TimesTheRootAndCountsOnAcrossMidnight) {
 }
 
 TEST(Wurzellauf, EndsTheBusySignWhenMemoryRunsOut) {
-    struct Erschoepft : Testbegleiter {
-        long double uhr() override {
-            if (gelesen++ > 0) throw std::bad_alloc();
-            return 0;
+    // Memory runs out at the first or at the second clock reading.
+    for (const int fehlschlag : {0, 1}) {
+        struct Erschoepft : Testbegleiter {
+            int fehlschlag = 0;
+            long double uhr() override {
+                if (gelesen++ == fehlschlag) throw std::bad_alloc();
+                return 0;
+            }
+        } begleiter;
+        begleiter.fehlschlag = fehlschlag;
+        try {
+            wurzelLauf("2", "1000", begleiter);
+            ADD_FAILURE() << "no error";
+        } catch (const Fehler& e) {
+            EXPECT_EQ(e.art(), Fehler::Art::Speicher);
+            EXPECT_STREQ(e.what(), "Zu wenig Arbeitsspeicher");
         }
-    } begleiter;
-    try {
-        wurzelLauf("2", "1000", begleiter);
-        ADD_FAILURE() << "no error";
-    } catch (const Fehler& e) {
-        EXPECT_EQ(e.art(), Fehler::Art::Speicher);
-        EXPECT_STREQ(e.what(), "Zu wenig Arbeitsspeicher");
+        EXPECT_EQ(begleiter.begonnen, 1) << fehlschlag;
+        EXPECT_EQ(begleiter.beendet, 1) << fehlschlag;
     }
-    EXPECT_EQ(begleiter.begonnen, 1);
-    EXPECT_EQ(begleiter.beendet, 1);
 }
 
 TEST(Wurzellauf, SecondsAndMessagesAsTheUserReadsThem) {
