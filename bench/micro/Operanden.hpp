@@ -1,8 +1,11 @@
-// Random operands for the micro benchmarks.
+// Operands, sizes and loops the micro benchmarks share.
 #pragma once
+
+#include <benchmark/benchmark.h>
 
 #include <cstddef>
 #include <random>
+#include <span>
 #include <vector>
 
 #include "Limbs.hpp"
@@ -15,6 +18,37 @@ inline std::vector<Limb> zufallsLimbs(std::size_t n, std::uint64_t saat) {
     std::vector<Limb> r(n);
     for (Limb& l : r) l = limb(zufall);
     return r;
+}
+
+// 10 to 10^6 limbs.
+inline void bisMillionLimbs(benchmark::internal::Benchmark* b) {
+    for (long n : {10, 30, 100, 300, 1000, 3000, 10'000, 30'000, 100'000, 300'000, 1'000'000}) b->Arg(n);
+    b->Unit(benchmark::kMicrosecond);
+}
+
+using Verfahren = void (*)(std::span<Limb>, std::span<const Limb>, std::span<const Limb>);
+using QuadratVerfahren = void (*)(std::span<Limb>, std::span<const Limb>);
+
+// A product of two random factors of n limbs by v.
+inline void mulMit(benchmark::State& state, Verfahren v) {
+    const auto n = static_cast<std::size_t>(state.range(0));
+    const auto a = zufallsLimbs(n, 5), b = zufallsLimbs(n, 6);
+    std::vector<Limb> out(2 * n);
+    for (auto _ : state) {
+        v(out, a, b);
+        benchmark::DoNotOptimize(out.data());
+    }
+}
+
+// The square of a random factor of n limbs by v.
+inline void sqrMit(benchmark::State& state, QuadratVerfahren v) {
+    const auto n = static_cast<std::size_t>(state.range(0));
+    const auto a = zufallsLimbs(n, 7);
+    std::vector<Limb> out(2 * n);
+    for (auto _ : state) {
+        v(out, a);
+        benchmark::DoNotOptimize(out.data());
+    }
 }
 
 }  // namespace LangZahlRechnen::kern::bench

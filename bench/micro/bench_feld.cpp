@@ -19,11 +19,6 @@ TFeld feld(std::size_t n, std::uint64_t saat) {
     return r;
 }
 
-void groessen(benchmark::internal::Benchmark* b) {
-    for (long n : {10, 30, 100, 300, 1000, 3000, 10'000, 30'000, 100'000, 300'000, 1'000'000}) b->Arg(n);
-    b->Unit(benchmark::kMicrosecond);
-}
-
 void BM_FeldMul(benchmark::State& state) {
     const auto n = static_cast<std::size_t>(state.range(0));
     const TFeld a = feld(n, 1), b = feld(n, 2);
@@ -33,7 +28,7 @@ void BM_FeldMul(benchmark::State& state) {
         benchmark::DoNotOptimize(r.data());
     }
 }
-BENCHMARK(BM_FeldMul)->Apply(groessen);
+BENCHMARK(BM_FeldMul)->Apply(bisMillionLimbs);
 
 // Radicands of n limbs.
 void BM_FeldISqrt(benchmark::State& state) {
@@ -45,23 +40,14 @@ void BM_FeldISqrt(benchmark::State& state) {
         benchmark::DoNotOptimize(r.data());
     }
 }
-BENCHMARK(BM_FeldISqrt)->Apply(groessen);
+BENCHMARK(BM_FeldISqrt)->Apply(bisMillionLimbs);
 
 void kleineGroessen(benchmark::internal::Benchmark* b) {
     for (long n : {1, 2, 3, 4, 5, 6, 8, 10, 12, 16, 20, 24, 32, 48, 64}) b->Arg(n);
 }
 
-// FeldMul as it is: its own loop below kern::kMulSchwelle.
-void BM_FeldMulKlein(benchmark::State& state) {
-    const auto n = static_cast<std::size_t>(state.range(0));
-    const TFeld a = feld(n, 4), b = feld(n, 5);
-    TFeld r;
-    for (auto _ : state) {
-        FeldMul(r, a, b);
-        benchmark::DoNotOptimize(r.data());
-    }
-}
-BENCHMARK(BM_FeldMulKlein)->Apply(kleineGroessen);
+// FeldMul as it is at small sizes: its own loop below kern::kMulSchwelle.
+BENCHMARK(BM_FeldMul)->Name("BM_FeldMulKlein")->Apply(kleineGroessen);
 
 // The way FeldMul takes from kern::kMulSchwelle on, at every size: operands
 // copied as FeldMul takes them, limbs converted, kern::mul, limbs back.

@@ -12,29 +12,6 @@
 namespace LangZahlRechnen::kern::bench {
 namespace {
 
-using Verfahren = void (*)(std::span<Limb>, std::span<const Limb>, std::span<const Limb>);
-using QuadratVerfahren = void (*)(std::span<Limb>, std::span<const Limb>);
-
-void mulMit(benchmark::State& state, Verfahren v) {
-    const auto n = static_cast<std::size_t>(state.range(0));
-    const auto a = zufallsLimbs(n, 5), b = zufallsLimbs(n, 6);
-    std::vector<Limb> out(2 * n);
-    for (auto _ : state) {
-        v(out, a, b);
-        benchmark::DoNotOptimize(out.data());
-    }
-}
-
-void sqrMit(benchmark::State& state, QuadratVerfahren v) {
-    const auto n = static_cast<std::size_t>(state.range(0));
-    const auto a = zufallsLimbs(n, 7);
-    std::vector<Limb> out(2 * n);
-    for (auto _ : state) {
-        v(out, a);
-        benchmark::DoNotOptimize(out.data());
-    }
-}
-
 // Sizes from where Karatsuba could start to well past where the transform
 // takes over.
 void groessen(benchmark::internal::Benchmark* b) {

@@ -8,32 +8,8 @@
 namespace LangZahlRechnen::kern::bench {
 namespace {
 
-void groessen(benchmark::internal::Benchmark* b) {
-    for (long n : {10, 30, 100, 300, 1000, 3000, 10'000, 30'000, 100'000, 300'000, 1'000'000}) b->Arg(n);
-    b->Unit(benchmark::kMicrosecond);
-}
-
-void BM_Mul(benchmark::State& state) {
-    const auto n = static_cast<std::size_t>(state.range(0));
-    const auto a = zufallsLimbs(n, 1), b = zufallsLimbs(n, 2);
-    std::vector<Limb> out(2 * n);
-    for (auto _ : state) {
-        mul(out, a, b);
-        benchmark::DoNotOptimize(out.data());
-    }
-}
-BENCHMARK(BM_Mul)->Apply(groessen);
-
-void BM_Sqr(benchmark::State& state) {
-    const auto n = static_cast<std::size_t>(state.range(0));
-    const auto a = zufallsLimbs(n, 3);
-    std::vector<Limb> out(2 * n);
-    for (auto _ : state) {
-        sqr(out, a);
-        benchmark::DoNotOptimize(out.data());
-    }
-}
-BENCHMARK(BM_Sqr)->Apply(groessen);
+BENCHMARK_CAPTURE(mulMit, kern, mul)->Apply(bisMillionLimbs);
+BENCHMARK_CAPTURE(sqrMit, kern, sqr)->Apply(bisMillionLimbs);
 
 // Radicands of n limbs.
 void BM_ISqrt(benchmark::State& state) {
@@ -45,7 +21,7 @@ void BM_ISqrt(benchmark::State& state) {
         benchmark::DoNotOptimize(s.data());
     }
 }
-BENCHMARK(BM_ISqrt)->Apply(groessen);
+BENCHMARK(BM_ISqrt)->Apply(bisMillionLimbs);
 
 // 2 * 10^1999998 = 2 B^222222.
 std::vector<Limb> zweiMalZehnHoch1999998() {
