@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "kernels/faeden.hpp"
+
 namespace LangZahlRechnen {
 
 static_assert(std::numeric_limits<long double>::digits == 64,

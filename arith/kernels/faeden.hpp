@@ -1,0 +1,19 @@
+// How many threads the module's own parallel work may use. Declared in the
+// module's namespace and exported through LangZahlRechnen.hpp; the kernels
+// read the setting through faeden().
+#pragma once
+
+namespace LangZahlRechnen {
+
+// The cores this process may run on: the CPUs of its affinity mask, lowered to
+// its cgroup's CPU quota (cgroup v2 cpu.max, or v1 cfs_quota_us / cfs_period_us,
+// rounded up) where one is set. At least 1. Reads the current state each call.
+unsigned verfuegbareKerne();
+
+// Threads for the module's own parallel work from now on, for every thread
+// that calls into the module; 0 restores the default, verfuegbareKerne() as
+// first asked. Results do not depend on it, to the last limb.
+void setzeFaeden(unsigned n);
+unsigned faeden();
+
+}  // namespace LangZahlRechnen
