@@ -93,6 +93,10 @@ void FeldDivMod(TFeld& q, TFeld& rem, TFeld a, TFeld b) {
     intern::mitReservat(a);
     intern::mitReservat(b);
     if (b.size() == 1) b.resize(2);  // a divisor without limbs divides as zero
+    // The estimates read the divisor's top limb: it must be its highest nonzero one.
+    std::size_t oben = b.size() - 1;
+    while (oben > 1 && b[oben] == 0) --oben;
+    b.resize(oben + 1);
     a.resize(a.size() + 1);
     b.resize(b.size() + 1);
     const std::size_t n = a.size() - 2;

@@ -5,6 +5,12 @@
 // indices 1 .. n - 1; index 0 is a reserved slot that is not part of the number.
 // Operations take their operands by value and write an output variable that may
 // be the very variable passed as an operand.
+//
+// Threads: one thread at a time may use the module. Its operations share
+// caches of working memory and of transform tables with no lock, so two calls
+// that overlap in time may corrupt each other even on unrelated numbers; a
+// program that calls the module from several threads must let one call end
+// before the next begins.
 #pragma once
 
 #include <cstddef>
@@ -96,16 +102,24 @@ bool FeldLess(TFeld a, TFeld b);
 void FeldAdd(TFeld& r, TFeld a, TFeld b);
 
 // r := a - b, trimmed; when FeldLess(a, b), the negative-result marker
-// (length 2, reserved slot and limb -1).
+// (length 2, reserved slot and limb -1). The operands are to be normalized:
+// as FeldLess ranks the longer array as the greater, zero top limbs raise no
+// error but give this. A subtrahend longer than the minuend gives the marker
+// even when its extra limbs are zero; a minuend of n limbs, longer than the
+// subtrahend but smaller in value, gives a - b + B^n with no marker
+// ("0000000005" minus "7" is 10^18 - 2).
 void FeldSub(TFeld& r, TFeld a, TFeld b);
 
 // r := a * b, trimmed.
 void FeldMul(TFeld& r, TFeld a, TFeld b);
 
-// q := a div b, rem := a mod b, both trimmed; when a is the smaller (by
-// FeldLess after lengthening both by a zero limb) rem is that lengthened a and
-// q is 0. A zero divisor gives 999,999,999 for every leading zero limb and
-// raises Fehler::divisionDurchNull() at the first nonzero one.
+// q := a div b, rem := a mod b, both trimmed. Either operand may carry zero
+// top limbs; the division is by b's value, its zero top limbs ignored (on a
+// copy: the caller's b stays as it is). When a is the smaller (by FeldLess
+// after lengthening a and that trimmed divisor by a zero limb) rem is the
+// lengthened a and q is 0. A zero divisor gives 999,999,999 for every leading
+// zero limb of a and raises Fehler::divisionDurchNull() at the first nonzero
+// one.
 void FeldDivMod(TFeld& q, TFeld& rem, TFeld a, TFeld b);
 
 // r := floor(sqrt(a)), trimmed; a may carry zero top limbs.

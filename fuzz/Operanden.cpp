@@ -184,7 +184,7 @@ void dividendUndDivisor(Leser& in, TFeld& a, TFeld& b) {
         dividend = ganzVon(produkt + rest(in, art, y, produkt));
     }
     a = alsFeld(in, dividend, true, false);
-    b = alsFeld(in, teiler, false, false);
+    b = alsFeld(in, teiler, true, false);
 }
 
 void radikand(Leser& in, TFeld& a) {

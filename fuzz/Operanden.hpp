@@ -35,7 +35,7 @@ void faktoren(Leser& in, LangZahlRechnen::TFeld& a, LangZahlRechnen::TFeld& b);
 // Both normalized; the subtrahend may have no limb.
 void minuendUndSubtrahend(Leser& in, LangZahlRechnen::TFeld& a, LangZahlRechnen::TFeld& b);
 
-// b normalized (zero among them); a with at least one limb, zero top limbs allowed.
+// Each with at least one limb, zero top limbs allowed; b may be zero.
 void dividendUndDivisor(Leser& in, LangZahlRechnen::TFeld& a, LangZahlRechnen::TFeld& b);
 
 // Zero top limbs allowed, or no limb at all.

@@ -122,8 +122,10 @@ void dividieren(Variablen& v, std::uint8_t variante) {
         fuzz::pruefe(!nullteilerFehler(a), "FeldDivMod by zero gave no error");
         fuzz::pruefeFeld(v[d.q], Limbs(a.size() - 1, kB - 1), reservatQ, "FeldDivMod by zero: quotient");
         fuzz::pruefeFeld(v[d.rest], {a[1]}, reservatRest, "FeldDivMod by zero: remainder");
-    } else if (a.size() < b.size() || (a.size() == b.size() && x < y)) {
-        // Early exit: the dividend, lengthened by a zero limb, is the remainder.
+    } else if (const std::size_t teiler = fuzz::limbsVon(y).size() + 1;
+               a.size() < teiler || (a.size() == teiler && x < y)) {
+        // Early exit, against the divisor without its zero top limbs: the
+        // dividend, lengthened by a zero limb, is the remainder.
         Limbs dividend(a.data() + 1, a.data() + a.size());
         dividend.push_back(0);
         fuzz::pruefeFeld(v[d.q], {0}, reservatQ, "FeldDivMod early exit: quotient");

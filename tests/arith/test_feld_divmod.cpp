@@ -1,5 +1,6 @@
 // Long division: early exit, trimming, refinement, add-back, the zero divisor,
-// and the quotient limbs a rounded re-estimate would get wrong.
+// divisors with zero top limbs, and the quotient limbs a rounded re-estimate
+// would get wrong.
 #include "FeldTestHilfe.hpp"
 
 #include <gtest/gtest.h>
@@ -31,6 +32,8 @@ TEST(FeldDivMod, EdgeCases) {
         {"zero top limb", feld({5, 0}), feld({7}), feld({0}), feld({5})},
         {"two zero top limbs", feld({5, 0, 0}), feld({2}), feld({2}), feld({1})},
         {"limbless dividend", feld({}), feld({2}), feld({0}), feld({0})},
+        {"divisor 1 with a zero top limb", feld({0, 0, 1}), feld({1, 0}), feld({0, 0, 1}), feld({0})},
+        {"divisor 9 with two zero top limbs", feld({0, 1}), feld({9, 0, 0}), feld({111111111}), feld({1})},
     };
     for (const auto& f : faelle) {
         TFeld q = feld({1, 1, 1}, 0), rem = feld({2, 2}, 0);

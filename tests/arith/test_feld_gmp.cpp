@@ -114,6 +114,55 @@ TEST_F(GegenGmp, DivModOnRandomAndNearMultipleDividends) {
     }
 }
 
+// Divisors as FeldFromStr("0000000005") or an untrimmed FeldAdd leave them:
+// zero top limbs above one limb or many, each dividing by its value.
+TEST_F(GegenGmp, DivModByDivisorsWithZeroTopLimbs) {
+    using testhilfe::feld;
+    std::vector<TFeld> teiler = {feld({1, 0}), feld({3, 5, 0}), feld({9, 0, 0}), feld({0, 0}),
+                                 feld({0, 0, 0})};
+    for (int runde = 0; runde < 600; ++runde) {
+        TFeld b = zufallsFeld(runde % 2 == 0 ? 1 : zufallsLaenge(12));
+        b.resize(b.size() + 1 + runde % 3);
+        teiler.push_back(b);
+    }
+    for (const TFeld& b : teiler) {
+        Mpz zb;
+        wert(zb, b);
+        for (int runde = 0; runde < 8; ++runde) {
+            // Dividends shorter than the divisor's array too, and with zero top limbs.
+            TFeld a = zufallsFeld(zufallsLaenge(b.size() + 10));
+            if (runde % 4 == 0) a.resize(a.size() + 1);
+            Mpz za, eq, er, zq, zr;
+            wert(za, a);
+            const TFeld vorher = b;
+            TFeld q, rem;
+            if (mpz_sgn(zb.z) == 0) {
+                // As the single limb 0 does, result or error.
+                const auto ergebnis = [&](const TFeld& teiler) {
+                    TFeld quotient, rest;
+                    try {
+                        FeldDivMod(quotient, rest, a, teiler);
+                    } catch (const Fehler& e) {
+                        return std::pair{std::vector<long double>{}, std::string(e.what())};
+                    }
+                    return std::pair{testhilfe::limbs(quotient), text(rest)};
+                };
+                ASSERT_EQ(ergebnis(b), ergebnis(feld({0}))) << text(a);
+                continue;
+            }
+            FeldDivMod(q, rem, a, b);
+            ASSERT_EQ(b, vorher);
+            mpz_tdiv_qr(eq.z, er.z, za.z, zb.z);
+            wert(zq, q);
+            wert(zr, rem);
+            ASSERT_EQ(mpz_cmp(zq.z, eq.z), 0) << text(a) << " / " << text(b) << " (" << b.size() - 1 << " limbs)";
+            ASSERT_EQ(mpz_cmp(zr.z, er.z), 0) << text(a) << " / " << text(b) << " (" << b.size() - 1 << " limbs)";
+            for (std::size_t i = 1; i < q.size(); ++i) ASSERT_LT(q[i], 1e9L);
+            for (std::size_t i = 1; i < rem.size(); ++i) ASSERT_LT(rem[i], 1e9L);
+        }
+    }
+}
+
 TEST_F(GegenGmp, ISqrtOnRandomRadicandsAndAroundPerfectSquares) {
     const auto pruefe = [&](const Mpz& radikand) {
         Mpz s;
