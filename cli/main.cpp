@@ -1,8 +1,12 @@
 // mirtabo-cli RADIKAND NACHKOMMASTELLEN: the window's run on the command line.
 // The four lines go to standard output, the label's text to standard error.
-// Unlike the window it takes any radicand text and any number of places an
-// unsigned 32-bit integer holds; memory is the only bound.
+// Unlike the window it takes any radicand text, also from a file or standard
+// input, and any number of places an unsigned 32-bit integer holds; memory is
+// the only bound. Messages name what was given with its control characters
+// escaped, so that a terminal shows them rather than acting on them.
 #include "Ausgabe.hpp"
+#include "Maskierung.hpp"
+#include "Radikand.hpp"
 
 #include "LangZahlRechnen.hpp"
 #include "Wurzellauf.hpp"
@@ -32,14 +36,21 @@ constexpr std::string_view kHilfe =
     "Die Rechenzeit der Wurzel steht auf der Standardfehlerausgabe, etwa \"0,05 sek.\"\n"
     "(mit dem Dezimaltrenner der eingestellten Locale).\n"
     "\n"
-    "  RADIKAND          Dezimalziffern, beliebig viele\n"
+    "  RADIKAND          Dezimalziffern, beliebig viele; @DATEI liest sie aus der\n"
+    "                    Datei DATEI, - von der Standardeingabe (Leerzeichen und\n"
+    "                    Tabulatoren davor und dahinter und ein Zeilenumbruch am\n"
+    "                    Ende zählen dort nicht)\n"
     "  NACHKOMMASTELLEN  0 bis 4294967295; begrenzt nur durch den Arbeitsspeicher\n"
     "\n"
-    "Beispiel: mirtabo-cli 2 1000000 > wurzel2.txt\n"
+    "Beispiele: mirtabo-cli 2 1000000 > wurzel2.txt\n"
+    "           mirtabo-cli @radikand.txt 1000 > wurzel.txt\n"
     "\n"
-    "Exit-Status: 0 Erfolg; 1 ungültige Eingabe, zu wenig Arbeitsspeicher oder\n"
-    "Schreibfehler (die Meldung steht auf der Standardfehlerausgabe);\n"
-    "2 falsche Zahl von Argumenten.\n";
+    "Meldungen zeigen Steuerzeichen und ungültige Bytes der genannten Texte als\n"
+    "Escape-Folgen wie in $'...' der Shell: \\e, \\n, \\t, \\x07, \\\\ für \\.\n"
+    "\n"
+    "Exit-Status: 0 Erfolg; 1 ungültige Eingabe, unlesbare Datei, zu wenig\n"
+    "Arbeitsspeicher oder Schreibfehler (die Meldung steht auf der\n"
+    "Standardfehlerausgabe); 2 falsche Zahl von Argumenten.\n";
 
 // The run's clock is the window's: the time of day, counted on across midnight.
 class Begleiter : public Mirtabo::Laufbegleiter {
@@ -48,7 +59,7 @@ public:
 };
 
 int melde(std::string_view meldung) {
-    MirtaboCli::schreibe(stderr, {Mirtabo::meldungMitPunkt(meldung), "\n"});
+    MirtaboCli::schreibe(stderr, {MirtaboCli::maskiert(Mirtabo::meldungMitPunkt(meldung)), "\n"});
     return kFehler;
 }
 
@@ -85,9 +96,11 @@ int main(int argc, char** argv) {
         return kAufruf;
     }
     try {
-        return rechne(argv[1], argv[2]);
+        return rechne(MirtaboCli::radikandAus(argv[1]), argv[2]);
     } catch (const LangZahlRechnen::Fehler& f) {
         return melde(f.meldung());
+    } catch (const MirtaboCli::Lesefehler& f) {
+        return melde(f.what());
     } catch (const std::bad_alloc&) {
         return melde(LangZahlRechnen::Fehler::speicher().meldung());
     }

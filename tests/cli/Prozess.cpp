@@ -59,7 +59,10 @@ std::vector<char*> zeiger(std::vector<std::string>& texte) {
 
 // In the child, between fork and exec: only async-signal-safe calls.
 [[noreturn]] void kind(const char* programm, char* const* argv, char* const* envp,
-                       const char* ausPfad, const char* fehlerPfad, std::size_t adressraum) {
+                       const char* einPfad, const char* ausPfad, const char* fehlerPfad,
+                       std::size_t adressraum) {
+    const int ein = open(einPfad, O_RDONLY);
+    if (ein < 0 || dup2(ein, 0) < 0) _exit(126);
     const int fehler = open(fehlerPfad, O_WRONLY | O_TRUNC);
     if (fehler < 0 || dup2(fehler, 2) < 0) _exit(126);
     if (ausPfad == nullptr) {
@@ -92,8 +95,8 @@ Ergebnis starte(const std::string& programm, const Aufruf& aufruf) {
     const pid_t pid = fork();
     if (pid < 0) throw std::runtime_error("fork: " + std::string(std::strerror(errno)));
     if (pid == 0)
-        kind(programm.c_str(), argv.data(), envp.data(), ausPfad, fehler.pfad().c_str(),
-             aufruf.adressraum);
+        kind(programm.c_str(), argv.data(), envp.data(), aufruf.eingabeVon.c_str(), ausPfad,
+             fehler.pfad().c_str(), aufruf.adressraum);
 
     int status = 0;
     while (waitpid(pid, &status, 0) < 0)

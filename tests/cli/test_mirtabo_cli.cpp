@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <random>
 
 namespace {
@@ -156,7 +157,7 @@ TEST(MirtaboCli, HelpExplainsOnStandardOutput) {
     EXPECT_EQ(e.status, 0);
     EXPECT_EQ(e.fehler, "");
     for (const char* teil : {"Aufruf: mirtabo-cli RADIKAND NACHKOMMASTELLEN", "4294967295",
-                             "Wurzel=", "Kontrolle=", "sek.", "Exit-Status"})
+                             "Wurzel=", "Kontrolle=", "sek.", "@DATEI", "Standardeingabe", "Exit-Status"})
         EXPECT_NE(e.aus.find(teil), std::string::npos) << teil;
 }
 
@@ -238,6 +239,139 @@ TEST(MirtaboCli, LargeRunsAgreeWithGmp) {
         const Ergebnis e = cli({radikand, std::to_string(f.nk)});
         EXPECT_EQ(e.status, 0) << e.fehler;
         EXPECT_TRUE(e.aus == zeilenNachGmp(radikand, f.nk)) << "the lines differ from GMP's";
+    }
+}
+
+// Files of one test, removed with it.
+class Dateien {
+public:
+    Dateien() {
+        char muster[] = "/tmp/mirtabo-cli-dateien-XXXXXX";
+        if (mkdtemp(muster) != nullptr) verzeichnis_ = muster;
+    }
+    ~Dateien() {
+        if (!verzeichnis_.empty()) std::filesystem::remove_all(verzeichnis_);
+    }
+    Dateien(const Dateien&) = delete;
+    Dateien& operator=(const Dateien&) = delete;
+
+    const std::string& verzeichnis() const { return verzeichnis_; }
+    std::string datei(const std::string& name, const std::string& inhalt) const {
+        const std::string pfad = verzeichnis_ + "/" + name;
+        std::ofstream(pfad, std::ios::binary) << inhalt;
+        return pfad;
+    }
+
+private:
+    std::string verzeichnis_;
+};
+
+// A radicand far beyond what one argument can hold (128 KiB), read whole.
+TEST(MirtaboCli, TakesAMillionDigitRadicandFromAFileOrStandardInput) {
+    std::mt19937_64 zufall(11);
+    const std::string radikand = zufallsZiffern(zufall, 1'000'000);
+    const Dateien dateien;
+    const std::string pfad = dateien.datei("radikand.txt", " \t" + radikand + "  \n");
+    const std::string erwartet = zeilenNachGmp(radikand, 3);
+    Aufruf ausEingabe = aufrufMit({"-", "3"});
+    ausEingabe.eingabeVon = pfad;
+    for (const Aufruf& aufruf : {aufrufMit({"@" + pfad, "3"}), ausEingabe}) {
+        SCOPED_TRACE(aufruf.argumente[0]);
+        const Ergebnis e = cli(aufruf);
+        EXPECT_EQ(e.status, 0) << e.fehler;
+        EXPECT_TRUE(istLabel(e.fehler, '.')) << e.fehler;
+        EXPECT_TRUE(e.aus == erwartet) << "the lines differ from GMP's";
+    }
+}
+
+TEST(MirtaboCli, ReadsOneNumberFromAFileAndReportsWhatIsWrongWithIt) {
+    const Dateien dateien;
+    const std::string zwei = vierZeilen("1,414", "1,999396");
+    const struct {
+        const char* name;
+        std::string inhalt, aus, meldung;
+    } faelle[] = {
+        {"bare", "2", zwei, ""},
+        {"blanks, tabs and a line break", "\t 2 \t\n", zwei, ""},
+        {"CR LF", "2\r\n", zwei, ""},
+        {"leading zeros", "0002\n", zwei, ""},
+        {"two line breaks", "2\n\n", "", "'\\n' ist kein gültiger Integerwert.\n"},
+        {"two numbers", "2 3\n", "", "' ' ist kein gültiger Integerwert.\n"},
+        {"two lines", "2\n3\n", "", "'\\n' ist kein gültiger Integerwert.\n"},
+        {"a letter", "12a4\n", "", "'a' ist kein gültiger Integerwert.\n"},
+        {"a NUL", std::string("1\0" "2", 3), "", "'\\x00' ist kein gültiger Integerwert.\n"},
+        {"empty", "", "", "'' ist kein gültiger Integerwert.\n"},
+        {"only a line break", "\n", "", "'' ist kein gültiger Integerwert.\n"},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        const std::string pfad = dateien.datei("radikand.txt", f.inhalt);
+        Aufruf ausEingabe = aufrufMit({"-", "3"});
+        ausEingabe.eingabeVon = pfad;
+        for (const Aufruf& aufruf : {aufrufMit({"@" + pfad, "3"}), ausEingabe}) {
+            const Ergebnis e = cli(aufruf);
+            EXPECT_EQ(e.status, f.meldung.empty() ? 0 : 1) << aufruf.argumente[0];
+            EXPECT_EQ(e.aus, f.aus) << aufruf.argumente[0];
+            EXPECT_TRUE(f.meldung.empty() ? istLabel(e.fehler, '.') : e.fehler == f.meldung)
+                << aufruf.argumente[0] << ": " << e.fehler;
+        }
+    }
+}
+
+// Root reads any file, whatever its mode: a directory is what no one can read.
+TEST(MirtaboCli, AFileThatCannotBeReadIsAMessageAndStatusOne) {
+    const Dateien dateien;
+    Aufruf ausVerzeichnis = aufrufMit({"-", "3"});
+    ausVerzeichnis.eingabeVon = dateien.verzeichnis();
+    const struct {
+        Aufruf aufruf;
+        std::string meldung;
+    } faelle[] = {
+        {aufrufMit({"@" + dateien.verzeichnis() + "/fehlt.txt", "3"}),
+         "Die Datei '" + dateien.verzeichnis() + "/fehlt.txt' ließ sich nicht lesen: No such file or directory.\n"},
+        {aufrufMit({"@" + dateien.verzeichnis(), "3"}),
+         "Die Datei '" + dateien.verzeichnis() + "' ließ sich nicht lesen: Is a directory.\n"},
+        {aufrufMit({"@", "3"}), "Die Datei '' ließ sich nicht lesen: No such file or directory.\n"},
+        {ausVerzeichnis, "Die Standardeingabe ließ sich nicht lesen: Is a directory.\n"},
+        // The name as it was given, its line break escaped.
+        {aufrufMit({"@fehlt\n2", "3"}), "Die Datei 'fehlt\\n2' ließ sich nicht lesen: No such file or directory.\n"},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.aufruf.argumente[0]);
+        const Ergebnis e = cli(f.aufruf);
+        EXPECT_EQ(e.status, 1);
+        EXPECT_EQ(e.aus, "");
+        EXPECT_EQ(e.fehler, f.meldung);
+    }
+}
+
+// What the message names comes back as given, but nothing in it reaches the
+// terminal as a control: no new title, no colour, no fake lines.
+TEST(MirtaboCli, MessagesShowControlCharactersAndInvalidBytesEscaped) {
+    const struct {
+        const char *radikand, *nk, *genannt;
+    } faelle[] = {
+        {"2", "\e]0;x\a\e[31m", "\\e]0;x\\a\\e[31m"},
+        {"2", "7\nWurzel=\n1,4\r", "7\\nWurzel=\\n1,4\\r"},
+        {"2", "\t\b\v\f\x01\x1f\x7f", "\\t\\b\\v\\f\\x01\\x1f\\x7f"},
+        {"2", "a\\nb", "a\\\\nb"},
+        // Valid UTF-8 stays, C1 controls, line separators and direction marks do not.
+        {"2", "ä€😀", "ä€😀"},
+        {"2", "\xc2\x9b" "31m", "\\xc2\\x9b31m"},
+        {"2", "\xe2\x80\xa8\xe2\x80\xae", "\\xe2\\x80\\xa8\\xe2\\x80\\xae"},
+        // Bytes of no well-formed sequence: stray, overlong, surrogate, cut short.
+        {"2", "\xff\x80", "\\xff\\x80"},
+        {"2", "\xc0\xaf\xe0\x80\xaf", "\\xc0\\xaf\\xe0\\x80\\xaf"},
+        {"2", "\xed\xa0\x80", "\\xed\\xa0\\x80"},
+        {"2", "\xe2\x82", "\\xe2\\x82"},
+        // The radicand's rightmost non-digit.
+        {"12\x1b" "4", "3", "\\e"},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.genannt);
+        const Ergebnis e = cli({f.radikand, f.nk});
+        EXPECT_EQ(e.status, 1);
+        EXPECT_EQ(e.fehler, std::string("'") + f.genannt + "' ist kein gültiger Integerwert.\n");
     }
 }
 
