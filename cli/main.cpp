@@ -52,12 +52,6 @@ constexpr std::string_view kHilfe =
     "Arbeitsspeicher oder Schreibfehler (die Meldung steht auf der\n"
     "Standardfehlerausgabe); 2 falsche Zahl von Argumenten.\n";
 
-// The run's clock is the window's: the time of day, counted on across midnight.
-class Begleiter : public Mirtabo::Laufbegleiter {
-public:
-    long double uhr() override { return Mirtabo::tageszeitSekunden(); }
-};
-
 int melde(std::string_view meldung) {
     MirtaboCli::schreibe(stderr, {MirtaboCli::maskiert(Mirtabo::meldungMitPunkt(meldung)), "\n"});
     return kFehler;
@@ -73,7 +67,7 @@ int hilfe() {
 }
 
 int rechne(std::string_view radikand, std::string_view nachkommastellen) {
-    Begleiter begleiter;
+    Mirtabo::Laufbegleiter begleiter;
     const Mirtabo::Laufergebnis e = Mirtabo::wurzelLauf(radikand, nachkommastellen, begleiter);
     const auto& z = e.zeilen;
     if (const std::string grund =

@@ -11,6 +11,7 @@
 
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -55,7 +56,7 @@ std::string mitKomma(const mpz_class& zahl, std::uint64_t stellen) {
 // readings.
 class Begleiter : public Mirtabo::Laufbegleiter {
 public:
-    Begleiter(long double start, long double ende) : zeiten_{start, ende} {}
+    Begleiter(Uhr::time_point start, Uhr::time_point ende) : zeiten_{start, ende} {}
     void rechnungBeginnt() override {
         fuzz::pruefe(begonnen_ == 0 && gelesen_ == 0, "busy sign set twice or after the clock");
         ++begonnen_;
@@ -64,7 +65,7 @@ public:
         fuzz::pruefe(begonnen_ == 1 && beendet_ == 0 && gelesen_ == 2, "busy sign ended out of order");
         ++beendet_;
     }
-    long double uhr() override {
+    Uhr::time_point uhr() override {
         fuzz::pruefe(begonnen_ == 1 && beendet_ == 0 && gelesen_ < 2, "clock read out of order");
         return zeiten_[gelesen_++];
     }
@@ -72,7 +73,7 @@ public:
     bool fertig() const { return begonnen_ == 1 && gelesen_ == 2 && beendet_ == 1; }
 
 private:
-    long double zeiten_[2];
+    Uhr::time_point zeiten_[2];
     int begonnen_ = 0, gelesen_ = 0, beendet_ = 0;
 };
 
@@ -104,9 +105,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
     const auto* anzahl = std::get_if<std::uint64_t>(&stellen);
     if (!nichtziffer && anzahl && *anzahl > kMaxStellen) return 0;
 
-    // Alternately a run within the day and one across midnight.
-    const bool mitternacht = radikand.size() % 2 == 1;
-    Begleiter begleiter(mitternacht ? 86399.75L : 1000.0L, mitternacht ? 0.5L : 1000.25L);
+    using namespace std::chrono_literals;
+    const Mirtabo::Laufbegleiter::Uhr::time_point start(1000s);
+    Begleiter begleiter(start, start + 250ms);
     Mirtabo::Laufergebnis ergebnis;
     try {
         ergebnis = Mirtabo::wurzelLauf(radikand, stellenText, begleiter);
@@ -125,7 +126,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
     }
     fuzz::pruefe(!nichtziffer && anzahl, "bad input gave a result");
     fuzz::pruefe(begleiter.fertig(), "busy sign or clock not used once each");
-    fuzz::pruefe(ergebnis.sekunden == (mitternacht ? 0.75L : 0.25L), "seconds wrong");
+    fuzz::pruefe(ergebnis.sekunden == 0.25L, "seconds wrong");
     pruefeZeilen(ergebnis, radikand, *anzahl);
     return 0;
 }

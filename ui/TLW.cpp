@@ -17,17 +17,11 @@ TLW* LW = nullptr;
 
 namespace {
 
-// The busy pointer for the timed part of a run, and TimeSekunden as its clock.
+// The busy pointer for the timed part of a run.
 class Fensterbegleiter final : public Mirtabo::Laufbegleiter {
 public:
-    explicit Fensterbegleiter(const TLW& fenster) : fenster_(fenster) {}
-
     void rechnungBeginnt() override { QApplication::setOverrideCursor(Qt::WaitCursor); }
     void rechnungEndet() noexcept override { QApplication::restoreOverrideCursor(); }
-    long double uhr() override { return fenster_.TimeSekunden(); }
-
-private:
-    const TLW& fenster_;
 };
 
 }  // namespace
@@ -60,7 +54,7 @@ void TLW::EditKeyPress([[maybe_unused]] QObject* Sender, char& Key) noexcept {
 
 void TLW::StartClick() {
     Ausgabe->clear();
-    Fensterbegleiter begleiter(*this);
+    Fensterbegleiter begleiter;
     const Mirtabo::Laufergebnis ergebnis =
         Mirtabo::wurzelLauf(EditR->text().toStdString(), EditNK->text().toStdString(), begleiter);
     const std::string dezimaltrenner = QLocale().decimalPoint().toStdString();

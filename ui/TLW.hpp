@@ -21,7 +21,9 @@ public:
     // The click handler of Start: one run. Its errors end it and go to the
     // error box; Ausgabe is then empty and LabelSek as it was.
     void StartClick();
-    // The local time of day in seconds, to the millisecond.
+    // The local time of day in seconds, to the millisecond. It jumps at
+    // midnight, at a change to or from daylight saving time and when the
+    // clock is set, so a run measures its seconds by a monotonic clock.
     long double TimeSekunden() const;
 
 protected:

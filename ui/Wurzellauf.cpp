@@ -60,15 +60,11 @@ public:
     Messung(const Messung&) = delete;
     Messung& operator=(const Messung&) = delete;
 
-    long double sekunden() {
-        long double t = begleiter_.uhr() - start_;
-        if (t < 0) t += 24 * 3600;  // the clock restarted at midnight
-        return t;
-    }
+    long double sekunden() { return std::chrono::duration<long double>(begleiter_.uhr() - start_).count(); }
 
 private:
     Laufbegleiter& begleiter_;
-    long double start_;
+    Laufbegleiter::Uhr::time_point start_;
 };
 
 Laufergebnis lauf(std::string_view radikand, std::string_view nachkommastellen,

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -13,25 +14,31 @@ namespace Mirtabo {
 // What a face does around the timed part of a run: the busy sign and the clock.
 class Laufbegleiter {
 public:
+    using Uhr = std::chrono::steady_clock;
+
     virtual ~Laufbegleiter() = default;
     // Called right before the first clock reading (the busy pointer goes on).
     virtual void rechnungBeginnt() {}
     // Called once after the second clock reading, or when the run fails after
     // rechnungBeginnt() (the busy pointer goes off again).
     virtual void rechnungEndet() noexcept {}
-    // Seconds since local midnight.
-    virtual long double uhr() = 0;
+    // The clock the seconds are measured with. It is monotonic: the time of
+    // day jumps at midnight, at a change to or from daylight saving time and
+    // when the system's clock is set, and a run across such a jump takes no
+    // more time than any other.
+    virtual Uhr::time_point uhr() { return Uhr::now(); }
 };
 
 struct Laufergebnis {
     // "Wurzel=", the root line, "Kontrolle=", the check line.
     std::array<std::string, 4> zeilen;
-    // Seconds the root took, never negative (a run across midnight counts on).
+    // Seconds the root took.
     long double sekunden = 0;
 };
 
 // The local time of day in seconds, to the millisecond: from 0 at midnight
-// to just under 86,400.
+// to just under 86,400. What the window's TimeSekunden reads; a run measures
+// its seconds with Laufbegleiter::uhr().
 long double tageszeitSekunden();
 
 // The number of decimal places written in text: optional leading blanks, an

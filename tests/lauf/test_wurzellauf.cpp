@@ -7,6 +7,7 @@
 #include <gmp.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <random>
 
 using namespace LangZahlRechnen;
@@ -15,13 +16,16 @@ using Mirtabo::wurzelLauf;
 
 namespace {
 
+using Zeitpunkt = Laufbegleiter::Uhr::time_point;
+using namespace std::chrono_literals;
+
 class Testbegleiter : public Laufbegleiter {
 public:
-    long double zeiten[2] = {100.0L, 100.25L};
+    Zeitpunkt zeiten[2] = {Zeitpunkt(100s), Zeitpunkt(100'250ms)};
     int gelesen = 0, begonnen = 0, beendet = 0;
     void rechnungBeginnt() override { ++begonnen; }
     void rechnungEndet() noexcept override { ++beendet; }
-    long double uhr() override { return zeiten[gelesen++ % 2]; }
+    Zeitpunkt uhr() override { return zeiten[gelesen++ % 2]; }
 };
 
 std::string text(const TFeld& f) {
@@ -179,17 +183,42 @@ TEST(Wurzellauf, PlacesAcceptBlanksAndASign) {
     for (const auto& [text, wert] : faelle) EXPECT_EQ(Mirtabo::nachkommastellenAusText(text), wert);
 }
 
-TEST(Wurzellauf, TimesTheRootAndCountsOnAcrossMidnight) {
-    Testbegleiter begleiter;
-    const auto ergebnis = wurzelLauf("2", "23", begleiter);
-    EXPECT_EQ(ergebnis.sekunden, 0.25L);
-    EXPECT_EQ(begleiter.begonnen, 1);
-    EXPECT_EQ(begleiter.beendet, 1);
+// The clock a run reads moves on evenly whatever the time of day does
+// meanwhile; each row gives its readings for a run across such a jump of the
+// time of day, as a machine's monotonic clock counts them since boot.
+TEST(Wurzellauf, SecondsAreTheTimeThatPassedAcrossJumpsOfTheTimeOfDay) {
+    const struct {
+        const char* tageszeit;
+        Laufbegleiter::Uhr::duration start, dauer;
+        const char* label;
+    } faelle[] = {
+        {"within the day, 10:00:00.00 to 10:00:00.25", 36'000s, 250ms, "0.25 sek."},
+        {"midnight, 23:59:59.50 to 00:00:00.25", 86'399'500ms, 750ms, "0.75 sek."},
+        {"to winter time, 02:59:59.60 CEST to 02:00:00.41 CET", 3 * 86'400s + 123ms, 810ms, "0.81 sek."},
+        {"to summer time, 01:59:59.60 CET to 03:00:00.40 CEST", 200 * 86'400s, 800ms, "0.80 sek."},
+        {"clock set back by the time service, 12:00:05.00 to 12:00:00.30", 1'000'000s, 300ms, "0.30 sek."},
+        {"clock set ahead by a day, 08:00:00.00 to 08:00:01.50 next day", 55s, 1500ms, "1.50 sek."},
+    };
+    for (const auto& f : faelle) {
+        Testbegleiter begleiter;
+        begleiter.zeiten[0] = Zeitpunkt(f.start);
+        begleiter.zeiten[1] = Zeitpunkt(f.start + f.dauer);
+        const auto ergebnis = wurzelLauf("2", "23", begleiter);
+        EXPECT_EQ(Mirtabo::sekundenText(ergebnis.sekunden, "."), f.label) << f.tageszeit;
+        EXPECT_EQ(ergebnis.sekunden, std::chrono::duration<long double>(f.dauer).count()) << f.tageszeit;
+        EXPECT_EQ(begleiter.gelesen, 2);
+        EXPECT_EQ(begleiter.begonnen, 1);
+        EXPECT_EQ(begleiter.beendet, 1);
+    }
+}
 
-    Testbegleiter mitternacht;
-    mitternacht.zeiten[0] = 86'399.5L;
-    mitternacht.zeiten[1] = 0.25L;
-    EXPECT_EQ(wurzelLauf("2", "2", mitternacht).sekunden, 0.75L);
+TEST(Wurzellauf, ReadsAMonotonicClockUnlessAFaceGivesOne) {
+    static_assert(Laufbegleiter::Uhr::is_steady);
+    Laufbegleiter begleiter;
+    const Zeitpunkt vorher = Laufbegleiter::Uhr::now();
+    const long double sekunden = wurzelLauf("2", "100000", begleiter).sekunden;
+    EXPECT_GE(sekunden, 0);
+    EXPECT_LE(sekunden, std::chrono::duration<long double>(Laufbegleiter::Uhr::now() - vorher).count());
 }
 
 TEST(Wurzellauf, EndsTheBusySignWhenMemoryRunsOut) {
@@ -197,9 +226,9 @@ TEST(Wurzellauf, EndsTheBusySignWhenMemoryRunsOut) {
     for (const int fehlschlag : {0, 1}) {
         struct Erschoepft : Testbegleiter {
             int fehlschlag = 0;
-            long double uhr() override {
+            Zeitpunkt uhr() override {
                 if (gelesen++ == fehlschlag) throw std::bad_alloc();
-                return 0;
+                return {};
             }
         } begleiter;
         begleiter.fehlschlag = fehlschlag;

@@ -21,14 +21,8 @@ namespace {
 
 const QString kDreissigZiffern = QStringLiteral("123456789012345678901234567890");
 
-// The run without the window, a clock standing still.
-class OhneUhr final : public Mirtabo::Laufbegleiter {
-public:
-    long double uhr() override { return 0; }
-};
-
 QStringList laufzeilen(const char* radikand, const char* stellen) {
-    OhneUhr begleiter;
+    Mirtabo::Laufbegleiter begleiter;  // the run without the window
     QStringList zeilen;
     for (const std::string& z : Mirtabo::wurzelLauf(radikand, stellen, begleiter).zeilen)
         zeilen << QString::fromStdString(z);

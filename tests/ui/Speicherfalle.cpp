@@ -5,8 +5,8 @@
 #include <dlfcn.h>
 #include <pthread.h>
 
+#include <chrono>
 #include <cstdlib>
-#include <ctime>
 #include <new>
 
 namespace Speicherfalle {
@@ -73,11 +73,16 @@ Befund raeume() noexcept {
 
 }  // namespace Speicherfalle
 
-extern "C" std::tm* localtime_r(const std::time_t* zeit, std::tm* ergebnis) noexcept {
-    using LocaltimeR = std::tm* (*)(const std::time_t*, std::tm*);
-    static const auto echt = reinterpret_cast<LocaltimeR>(dlsym(RTLD_NEXT, "localtime_r"));
-    Speicherfalle::uhrGelesen();
-    return echt(zeit, ergebnis);
+// The run's clock. Qt reads it too, from its own libraries: only the readings
+// of this executable's code, where the run is linked, count.
+std::chrono::steady_clock::time_point std::chrono::steady_clock::now() noexcept {
+    using Jetzt = time_point (*)() noexcept;
+    static const auto echt = reinterpret_cast<Jetzt>(dlsym(RTLD_NEXT, "_ZNSt6chrono3_V212steady_clock3nowEv"));
+    Dl_info aufrufer{}, hier{};
+    if (dladdr(__builtin_return_address(0), &aufrufer) != 0 &&
+        dladdr(reinterpret_cast<void*>(&Speicherfalle::stelle), &hier) != 0 && aufrufer.dli_fbase == hier.dli_fbase)
+        Speicherfalle::uhrGelesen();
+    return echt();
 }
 
 namespace {

@@ -1,6 +1,6 @@
 // An allocation failure on demand, inside the passes of a run: this test
 // executable replaces every form of the global operator new and delete, and
-// the C library's localtime_r, which the run's clock reads right before and
+// the C++ library's steady_clock::now, the run's clock, read right before and
 // right after the passes. Between these two readings on the watching thread
 // every allocation is counted, and the chosen one throws std::bad_alloc, as
 // the first allocation beyond the available memory would.
