@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QScreen>
@@ -24,6 +25,13 @@ public:
     void rechnungEndet() noexcept override { QApplication::restoreOverrideCursor(); }
 };
 
+// Return or keypad Enter without other modifiers, once per press: holding
+// the key queues no runs, as holding Space does not.
+bool istEnter(const QKeyEvent& taste) {
+    const bool enter = taste.key() == Qt::Key_Return || taste.key() == Qt::Key_Enter;
+    return enter && !taste.isAutoRepeat() && (taste.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
 }  // namespace
 
 TLW::TLW(QWidget* parent) : QWidget(parent) {
@@ -40,10 +48,14 @@ TLW::TLW(QWidget* parent) : QWidget(parent) {
     LabelZeit->adjustSize();
     LabelSek->adjustSize();
     for (TLabeledEdit* edit : {EditR, EditNK}) {
-        // Typing reaches the edits only as key presses, which the filter sees.
+        // Digits need no input method: dead keys stay plain key presses,
+        // which the filter sees.
         edit->setAttribute(Qt::WA_InputMethodEnabled, false);
         edit->installEventFilter(this);
     }
+    // Enter on the focused button presses it as Space does; the button is
+    // still no default button, so Enter elsewhere starts nothing.
+    Start->installEventFilter(this);
     connect(Start, &QPushButton::clicked, this, Fehlerbox::abgesichert([this] { StartClick(); }));
 }
 
@@ -66,15 +78,25 @@ void TLW::StartClick() {
 
 long double TLW::TimeSekunden() const { return Mirtabo::tageszeitSekunden(); }
 
-// Hands every character a key press would type to EditKeyPress; the press
-// passes only if the filter keeps all of them.
 bool TLW::eventFilter(QObject* beobachtet, QEvent* ereignis) {
-    if (ereignis->type() == QEvent::KeyPress) {
-        for (char Key : getippteZeichen(static_cast<const QKeyEvent&>(*ereignis))) {
-            EditKeyPress(beobachtet, Key);
-            if (Key == 0)
-                return true;
+    if (beobachtet == Start) {
+        if (ereignis->type() == QEvent::KeyPress && istEnter(static_cast<const QKeyEvent&>(*ereignis))) {
+            Start->click();
+            return true;
         }
+        return QWidget::eventFilter(beobachtet, ereignis);
+    }
+    // Every character a key press or an input method would type goes to
+    // EditKeyPress; the event passes only if the filter keeps all of them.
+    std::string zeichen;
+    if (ereignis->type() == QEvent::KeyPress)
+        zeichen = getippteZeichen(static_cast<const QKeyEvent&>(*ereignis));
+    else if (ereignis->type() == QEvent::InputMethod)
+        zeichen = getippteZeichen(static_cast<const QInputMethodEvent&>(*ereignis));
+    for (char Key : zeichen) {
+        EditKeyPress(beobachtet, Key);
+        if (Key == 0)
+            return true;
     }
     return QWidget::eventFilter(beobachtet, ereignis);
 }

@@ -1,8 +1,11 @@
 #include "TLabeledEdit.hpp"
 
+#include <QAction>
+#include <QContextMenuEvent>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QLabel>
+#include <QMenu>
 
 namespace {
 
@@ -32,6 +35,25 @@ void TLabeledEdit::setBeschriftungsgroesse(QSize groesse) {
 
 QLabel* TLabeledEdit::beschriftungsLabel() const { return label_; }
 
+QMenu* TLabeledEdit::kontextmenue() {
+    QMenu* menue = createStandardContextMenu();
+    for (QAction* eintrag : menue->actions())
+        eintrag->setText(eintrag->text().section(u'\t', 0, 0));
+    return menue;
+}
+
+void TLabeledEdit::contextMenuEvent(QContextMenuEvent* ereignis) {
+    QMenu* menue = kontextmenue();
+    menue->setAttribute(Qt::WA_DeleteOnClose);
+    menue->popup(ereignis->globalPos());
+}
+
+QVariant TLabeledEdit::inputMethodQuery(Qt::InputMethodQuery frage) const {
+    if (frage == Qt::ImEnabled && !testAttribute(Qt::WA_InputMethodEnabled))
+        return false;
+    return QLineEdit::inputMethodQuery(frage);
+}
+
 bool TLabeledEdit::event(QEvent* ereignis) {
     switch (ereignis->type()) {
     case QEvent::FontChange:
@@ -54,10 +76,18 @@ bool TLabeledEdit::event(QEvent* ereignis) {
 
 void TLabeledEdit::focusInEvent(QFocusEvent* ereignis) {
     QLineEdit::focusInEvent(ereignis);
-    // A click places the cursor itself, and focus that comes back from a
-    // context menu never really left.
-    if (ereignis->reason() != Qt::MouseFocusReason && ereignis->reason() != Qt::PopupFocusReason)
+    const Qt::FocusReason grund = ereignis->reason();
+    const bool zurueckMitFenster = grund == Qt::ActiveWindowFocusReason && mitFensterGegangen_;
+    mitFensterGegangen_ = false;
+    // A click places the cursor itself; focus that comes back from a context
+    // menu or with the window never really left.
+    if (grund != Qt::MouseFocusReason && grund != Qt::PopupFocusReason && !zurueckMitFenster)
         selectAll();
+}
+
+void TLabeledEdit::focusOutEvent(QFocusEvent* ereignis) {
+    mitFensterGegangen_ = ereignis->reason() == Qt::ActiveWindowFocusReason;
+    QLineEdit::focusOutEvent(ereignis);
 }
 
 // Left: the edit's left minus the label's width minus 3; top: the edit's top

@@ -1,5 +1,6 @@
 #include "Tastenzeichen.hpp"
 
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 
 namespace {
@@ -10,6 +11,13 @@ bool mitCtrlOhneAlt(const QKeyEvent& taste) {
 }
 
 char achtBit(QChar zeichen) { return zeichen.unicode() <= 0xFF ? static_cast<char>(zeichen.unicode()) : '?'; }
+
+std::string achtBit(const QString& text) {
+    std::string zeichen;
+    for (QChar c : text)
+        zeichen += achtBit(c);
+    return zeichen;
+}
 
 }  // namespace
 
@@ -34,8 +42,9 @@ std::string getippteZeichen(const QKeyEvent& taste) {
     // attaches to them (X11 the control code, a synthetic event the letter).
     if (mitCtrlOhneAlt(taste) && key >= Qt::Key_A && key <= Qt::Key_Z)
         return std::string(1, static_cast<char>(key - Qt::Key_A + 1));
-    std::string zeichen;
-    for (QChar c : taste.text())
-        zeichen += achtBit(c);
-    return zeichen;
+    return achtBit(taste.text());
+}
+
+std::string getippteZeichen(const QInputMethodEvent& eingabe) {
+    return achtBit(eingabe.preeditString() + eingabe.commitString());
 }

@@ -3,6 +3,7 @@
 
 #include <string>
 
+class QInputMethodEvent;
 class QKeyEvent;
 
 // The 8-bit character codes that a key press types into an edit, the way a
@@ -11,3 +12,8 @@ class QKeyEvent;
 // outside 8-bit text is "?". Keys that type nothing give the empty string:
 // Tab and Shift+Tab (they move the focus), Delete and the cursor keys.
 std::string getippteZeichen(const QKeyEvent& taste);
+
+// What an input method puts into an edit, in the same terms: the text it
+// commits and the text it shows while composing (a dead key followed by a
+// letter commits the composed character, "\xe9" for "é").
+std::string getippteZeichen(const QInputMethodEvent& eingabe);
