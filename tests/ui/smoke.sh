@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
 # Starts the real mirtabo on a virtual X server (the xcb platform, as on a
 # desktop), finds its window by the caption "Mirtabo", checks its client size
-# and centring, saves a screenshot and closes it as a window manager would;
-# the program must then end with exit code 0.
+# and centring, saves a screenshot, types with the dead keys of a German
+# keyboard, starts a run by Return on the focused "Rechne", reads the lines
+# through the clipboard, and closes the window as a window manager would; the
+# program must then end with exit code 0.
 # Usage: smoke.sh MIRTABO FENSTERSCHLIESSEN SCREENSHOT.png
 set -euo pipefail
 mirtabo=$1 schliessen=$2 screenshot=$3
 breite=1024 hoehe=768
 
 fail() { echo "smoke: $*" >&2; exit 1; }
-for tool in Xvfb xdotool xwininfo import; do
+for tool in Xvfb xdotool xwininfo import setxkbmap xclip; do
   command -v "$tool" >/dev/null || fail "$tool is missing (tools/install-deps installs it)"
 done
 
@@ -29,6 +31,8 @@ trap aufraeumen EXIT
 read -r -t 20 nummer <"$tmp/nummer" || fail "Xvfb did not start: $(cat "$tmp/xvfb.log")"
 export DISPLAY=:$nummer
 export QT_QPA_PLATFORM=xcb
+# The German layout: acute, circumflex and diaeresis are dead keys.
+setxkbmap -layout de || fail "setxkbmap could not set the German layout"
 
 "$mirtabo" &
 programm=$!
@@ -44,6 +48,20 @@ x=$(feld 'Absolute upper-left X') y=$(feld 'Absolute upper-left Y')
 sleep 1  # the first paint
 import -window root "$screenshot"
 
+# The focus starts in EditR with "2" selected. A dead key with a letter would
+# compose "é" or "ü", the circumflex with 2 "²"; the edits take digits only,
+# so EditR ends as "25" and EditNK as "2". Then Tab twice to "Rechne" and
+# Return on it; Shift+Tab back to Ausgabe, whose lines are copied.
+xdotool key --delay 50 dead_acute e dead_circumflex 2 dead_diaeresis u 5 Tab dead_acute e 2 Tab Tab Return
+xdotool key --delay 50 shift+Tab ctrl+a ctrl+c
+erwartet=$'Wurzel=\n5,00\nKontrolle=\n25,0000'
+zeilen=
+for _ in $(seq 50); do
+  zeilen=$(timeout 5 xclip -o -selection clipboard 2>/dev/null) && [[ $zeilen == "$erwartet" ]] && break
+  sleep 0.1
+done
+[[ $zeilen == "$erwartet" ]] || fail "after the dead keys and Return on Rechne, Ausgabe holds: $zeilen"
+
 "$schliessen" "$fenster"
 for _ in $(seq 100); do
   kill -0 "$programm" 2>/dev/null || break
@@ -54,4 +72,4 @@ status=0
 wait "$programm" || status=$?
 programm=
 [[ $status == 0 ]] || fail "mirtabo ended with exit code $status"
-echo "smoke: window shown, screenshot in $screenshot, closed with exit code 0"
+echo "smoke: window shown, screenshot in $screenshot, dead keys dropped, Return ran, closed with exit code 0"
