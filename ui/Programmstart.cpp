@@ -98,13 +98,14 @@ Startwache::~Startwache() {
     gehalten.clear();
 }
 
-void richteEin(QApplication& anwendung) {
+bool richteEin(QApplication& anwendung) {
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Mirtabo"));
     auto* qtTexte = new QTranslator(&anwendung);
-    if (qtTexte->load(QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(qtTexte);
-    else
+    if (!qtTexte->load(QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         delete qtTexte;
+        return false;
+    }
+    return QCoreApplication::installTranslator(qtTexte);
 }
 
 }  // namespace Programmstart

@@ -34,7 +34,8 @@ public:
 // Qt's own German texts (the edits' context menus, the error box's button),
 // whatever the user's language, and "Mirtabo" as the application's title,
 // which the error box carries. Without the translation the texts stay
-// English and the program starts all the same.
-void richteEin(QApplication& anwendung);
+// English and the program starts all the same; the result says whether it
+// was found.
+bool richteEin(QApplication& anwendung);
 
 }  // namespace Programmstart

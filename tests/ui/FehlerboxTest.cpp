@@ -12,6 +12,7 @@
 
 #include "Fehlerbox.hpp"
 #include "LangZahlRechnen.hpp"
+#include "Programmstart.hpp"
 #include "TLW.hpp"
 
 Q_DECLARE_METATYPE(std::exception_ptr)
@@ -39,6 +40,8 @@ class FehlerboxTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // As the program starts.
+    void initTestCase() { Programmstart::richteEin(*qApp); }
     void cleanup() { Fehlerbox::anzeige = nullptr; }
 
     // A full stop follows when the last character sorts after "."; what
@@ -101,7 +104,7 @@ private slots:
     }
 
     // The real box: error icon, only OK, the message, the application's
-    // name (the program sets no title of its own) as caption.
+    // title as caption.
     void dieBox() {
         bool gesehen = false;
         beantworteBox([&gesehen](QMessageBox& box) {
@@ -109,7 +112,7 @@ private slots:
             QCOMPARE(box.icon(), QMessageBox::Critical);
             QCOMPARE(box.text(), QStringLiteral("Fehler bei Bereichsprüfung."));
             QCOMPARE(box.windowTitle(), QGuiApplication::applicationDisplayName());
-            QCOMPARE(box.windowTitle(), QStringLiteral("FehlerboxTest"));
+            QCOMPARE(box.windowTitle(), QStringLiteral("Mirtabo"));
             QCOMPARE(box.buttons().size(), 1);
             QVERIFY(box.button(QMessageBox::Ok));
             QVERIFY(box.isModal());

@@ -11,9 +11,11 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleHints>
 #include <QtTest>
 
 #include "Fehlerbox.hpp"
+#include "Programmstart.hpp"
 #include "TLW.hpp"
 #include "Wurzellauf.hpp"
 
@@ -37,6 +39,7 @@ class FensterTest : public QObject {
 private:
     std::unique_ptr<TLW> fenster;
     QStringList gemeldet;  // the texts the error box would have shown
+    bool qtDeutsch = false;  // whether Qt's German texts were found
 
     TLabeledEdit* feld(const QString& name) const { return name == "EditR" ? fenster->EditR : fenster->EditNK; }
 
@@ -81,6 +84,7 @@ private:
 private slots:
     void initTestCase() {
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        qtDeutsch = Programmstart::richteEin(*qApp);
         Fehlerbox::anzeige = [this](const QString& text) { gemeldet << text; };
     }
     void cleanupTestCase() { Fehlerbox::anzeige = nullptr; }
@@ -337,27 +341,77 @@ private slots:
     }
 
     // The focus event's reason decides: all of the text is selected unless a
-    // click brought the focus (and places the cursor) or a context menu gave
-    // it back. The edit starts without selection, the cursor at its end.
+    // click brought the focus (and places the cursor), a context menu gave
+    // it back, or the window came back after taking the focus with it. The
+    // edit starts without selection, the cursor at its end.
     void fokusgrund_data() {
+        QTest::addColumn<int>("weg");  // why the focus left before; -1: it never had it
         QTest::addColumn<int>("grund");
         QTest::addColumn<bool>("ausgewaehlt");
-        QTest::newRow("Maus") << int(Qt::MouseFocusReason) << false;
-        QTest::newRow("Kontextmenü") << int(Qt::PopupFocusReason) << false;
-        QTest::newRow("Tab") << int(Qt::TabFocusReason) << true;
-        QTest::newRow("Umschalt+Tab") << int(Qt::BacktabFocusReason) << true;
-        QTest::newRow("Tastenkürzel") << int(Qt::ShortcutFocusReason) << true;
-        QTest::newRow("Fenster aktiviert") << int(Qt::ActiveWindowFocusReason) << true;
-        QTest::newRow("Programm") << int(Qt::OtherFocusReason) << true;
+        QTest::newRow("Maus") << -1 << int(Qt::MouseFocusReason) << false;
+        QTest::newRow("Kontextmenü") << -1 << int(Qt::PopupFocusReason) << false;
+        QTest::newRow("Tab") << -1 << int(Qt::TabFocusReason) << true;
+        QTest::newRow("Umschalt+Tab") << -1 << int(Qt::BacktabFocusReason) << true;
+        QTest::newRow("Tastenkürzel") << -1 << int(Qt::ShortcutFocusReason) << true;
+        QTest::newRow("Fenster aktiviert") << -1 << int(Qt::ActiveWindowFocusReason) << true;
+        QTest::newRow("Programm") << -1 << int(Qt::OtherFocusReason) << true;
+        QTest::newRow("window back after leaving with it")
+            << int(Qt::ActiveWindowFocusReason) << int(Qt::ActiveWindowFocusReason) << false;
+        QTest::newRow("Tab after leaving with the window")
+            << int(Qt::ActiveWindowFocusReason) << int(Qt::TabFocusReason) << true;
+        QTest::newRow("window activated after leaving by Tab")
+            << int(Qt::TabFocusReason) << int(Qt::ActiveWindowFocusReason) << true;
     }
     void fokusgrund() {
+        QFETCH(int, weg);
         QFETCH(int, grund);
         QFETCH(bool, ausgewaehlt);
         TLabeledEdit* edit = fenster->EditNK;
+        if (weg >= 0) {
+            QFocusEvent fort(QEvent::FocusOut, static_cast<Qt::FocusReason>(weg));
+            QApplication::sendEvent(edit, &fort);
+        }
         edit->deselect();
         QFocusEvent fokus(QEvent::FocusIn, static_cast<Qt::FocusReason>(grund));
         QApplication::sendEvent(edit, &fokus);
         QCOMPARE(edit->selectedText(), ausgewaehlt ? QStringLiteral("23") : QString());
+    }
+
+    // Another window comes to the front and goes again: the edit that had the
+    // focus has it back with caret or selection as they were, and typing goes
+    // there.
+    void fensterZurueck_data() {
+        QTest::addColumn<int>("anfang");
+        QTest::addColumn<int>("laenge");
+        QTest::addColumn<QString>("danach");
+        QTest::newRow("caret placed by a click") << 3 << 0 << "1239456";
+        QTest::newRow("part selected") << 1 << 2 << "19456";
+    }
+    void fensterZurueck() {
+        QFETCH(int, anfang);
+        QFETCH(int, laenge);
+        QFETCH(QString, danach);
+        TLabeledEdit* edit = fenster->EditR;
+        tippe(edit, "123456");
+        QTest::mouseClick(edit, Qt::LeftButton, {}, edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().center());
+        if (laenge > 0)
+            edit->setSelection(anfang, laenge);
+        else
+            edit->setCursorPosition(anfang);
+
+        QWidget anderes;
+        anderes.show();
+        anderes.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&anderes));
+        QVERIFY(!edit->hasFocus());
+        fenster->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(fenster.get()));
+
+        QCOMPARE(QApplication::focusWidget(), edit);
+        QCOMPARE(edit->selectionStart(), laenge > 0 ? anfang : -1);
+        QCOMPARE(edit->selectionLength(), laenge);
+        QTest::keyClicks(edit, "9");
+        QCOMPARE(edit->text(), danach);
     }
 
     // Typing starts from the window as it opens: the focus in EditR with
@@ -495,14 +549,135 @@ private slots:
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("77"));
     }
 
-    void enterStartetKeinenLauf() {
-        for (TLabeledEdit* edit : {fenster->EditR, fenster->EditNK}) {
-            QTest::keyClick(edit, Qt::Key_Return);
-            QTest::keyClick(edit, Qt::Key_Enter);
+    // Return and keypad Enter press the focused "Rechne" as Space does, once
+    // per press; in an edit they start nothing. Tab leads to the control.
+    void enter_data() {
+        QTest::addColumn<int>("tabs");  // from EditR: 0 EditR, 1 EditNK, 3 Start
+        QTest::addColumn<int>("taste");
+        QTest::addColumn<int>("mods");
+        QTest::addColumn<bool>("wiederholt");
+        QTest::addColumn<bool>("laeuft");
+        QTest::newRow("Return in EditR") << 0 << int(Qt::Key_Return) << int(Qt::NoModifier) << false << false;
+        QTest::newRow("keypad Enter in EditR") << 0 << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << false << false;
+        QTest::newRow("Return in EditNK") << 1 << int(Qt::Key_Return) << int(Qt::NoModifier) << false << false;
+        QTest::newRow("keypad Enter in EditNK") << 1 << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << false << false;
+        QTest::newRow("Return on Start") << 3 << int(Qt::Key_Return) << int(Qt::NoModifier) << false << true;
+        QTest::newRow("keypad Enter on Start") << 3 << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << false << true;
+        QTest::newRow("Space on Start") << 3 << int(Qt::Key_Space) << int(Qt::NoModifier) << false << true;
+        QTest::newRow("Return held on Start repeats no run")
+            << 3 << int(Qt::Key_Return) << int(Qt::NoModifier) << true << false;
+        QTest::newRow("Ctrl+Return on Start") << 3 << int(Qt::Key_Return) << int(Qt::ControlModifier) << false << false;
+    }
+    void enter() {
+        QFETCH(int, tabs);
+        QFETCH(int, taste);
+        QFETCH(int, mods);
+        QFETCH(bool, wiederholt);
+        QFETCH(bool, laeuft);
+        for (int i = 0; i < tabs; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* ziel = QApplication::focusWidget();
+        QCOMPARE(ziel, (QList<QWidget*>{fenster->EditR, fenster->EditNK, fenster->Ausgabe, fenster->Start}[tabs]));
+        const auto k = static_cast<Qt::Key>(taste);
+        const auto m = Qt::KeyboardModifiers(mods);
+        if (wiederholt) {
+            QKeyEvent nochmal(QEvent::KeyPress, k, m, QString(), true);
+            QApplication::sendEvent(ziel, &nochmal);
+        } else {
+            QTest::keyClick(ziel, k, m);
         }
-        QCOMPARE(fenster->Ausgabe->toPlainText(), QString());
-        QCOMPARE(fenster->LabelSek->text(), QStringLiteral(" 0,00 sek."));
         QVERIFY(gemeldet.isEmpty());
+        QVERIFY(!fenster->Start->isDefault() && !fenster->Start->autoDefault());
+        if (!laeuft) {
+            QCOMPARE(fenster->Ausgabe->toPlainText(), QString());
+            QCOMPARE(fenster->LabelSek->text(), QStringLiteral(" 0,00 sek."));
+            QCOMPARE(fenster->EditR->text(), QStringLiteral("2"));
+            QCOMPARE(fenster->EditNK->text(), QStringLiteral("23"));
+            return;
+        }
+        QCOMPARE(ausgabe(), laufzeilen("2", "23"));
+        QVERIFY(sekundenMuster(",").match(fenster->LabelSek->text()).hasMatch());
+    }
+
+    // What an input method commits, or shows while composing, goes through
+    // the key filter as typed text does: a dead key's "é", the circumflex's
+    // "²" are dropped, a digit kept, a composition not shown. The edits tell
+    // input methods they take none; Ausgabe takes them.
+    void eingabemethode_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("vorschau");
+        QTest::addColumn<QString>("zeichen");
+        QTest::addColumn<QString>("text");
+        for (const char* name : {"EditR", "EditNK"}) {
+            const QString vorher = QString::fromLatin1(name) == "EditR" ? "2" : "23";
+            QTest::addRow("%s: é", name) << name << QString() << QStringLiteral("é") << vorher;
+            QTest::addRow("%s: ²", name) << name << QString() << QStringLiteral("²") << vorher;
+            QTest::addRow("%s: 5", name) << name << QString() << QStringLiteral("5") << "5";
+            QTest::addRow("%s: 5 and é at once", name) << name << QString() << QStringLiteral("5é") << vorher;
+            QTest::addRow("%s: composing ´", name) << name << QStringLiteral("´") << QString() << vorher;
+        }
+    }
+    void eingabemethode() {
+        QFETCH(QString, name);
+        QFETCH(QString, vorschau);
+        QFETCH(QString, zeichen);
+        QFETCH(QString, text);
+        TLabeledEdit* edit = feld(name);
+        if (edit == fenster->EditNK)
+            QTest::keyClick(fenster->EditR, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), edit);
+
+        for (QWidget* control : std::initializer_list<QWidget*>{edit, fenster->Ausgabe}) {
+            QInputMethodQueryEvent frage(Qt::ImEnabled);
+            QApplication::sendEvent(control, &frage);
+            QCOMPARE(frage.value(Qt::ImEnabled), QVariant(control == fenster->Ausgabe));
+        }
+
+        // A composition shown would move the caret behind it.
+        const QVariant caret = edit->inputMethodQuery(Qt::ImCursorRectangle);
+        QInputMethodEvent eingabe(vorschau, {});
+        eingabe.setCommitString(zeichen);
+        QApplication::sendEvent(edit, &eingabe);
+        QCOMPARE(edit->text(), text);
+        if (text != "5")
+            QCOMPARE(edit->inputMethodQuery(Qt::ImCursorRectangle), caret);
+        QCOMPARE(fenster->Ausgabe->toPlainText(), QString());
+    }
+
+    // The edits' context menus and Ausgabe's in Qt's German words; the edits
+    // show no shortcut, for the key filter drops them there.
+    void kontextmenue_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("kuerzel");
+        QTest::newRow("EditR") << "EditR" << false;
+        QTest::newRow("EditNK") << "EditNK" << false;
+        QTest::newRow("Ausgabe") << "Ausgabe" << true;
+    }
+    void kontextmenue() {
+        QFETCH(QString, name);
+        QFETCH(bool, kuerzel);
+        if (!qtDeutsch)
+            QSKIP("Qt's German texts (qtbase_de.qm, Debian package qt6-translations-l10n) are not installed");
+        QWidget* control = fenster->findChild<QWidget*>(name);
+        QWidget* flaeche = control == fenster->Ausgabe ? fenster->Ausgabe->viewport() : control;
+        QContextMenuEvent ereignis(QContextMenuEvent::Mouse, QPoint(5, 5), flaeche->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(flaeche, &ereignis);
+        auto* menue = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(menue);
+        QStringList texte;
+        bool mitTab = false;
+        for (const QAction* eintrag : menue->actions()) {
+            if (eintrag->isSeparator())
+                continue;
+            texte << eintrag->text().section(u'\t', 0, 0);
+            mitTab = mitTab || eintrag->text().contains(u'\t');
+        }
+        menue->close();
+        QCOMPARE(texte, QStringList({QStringLiteral("&Rückgängig"), QStringLiteral("Wieder&herstellen"),
+                                     QStringLiteral("&Ausschneiden"), QStringLiteral("&Kopieren"),
+                                     QStringLiteral("Einf&ügen"), QStringLiteral("Löschen"),
+                                     QStringLiteral("Alles auswählen")}));
+        QCOMPARE(mitTab, kuerzel && QGuiApplication::styleHints()->showShortcutsInContextMenus());
     }
 
     // Pasting passes no filter; only the maximum length holds.

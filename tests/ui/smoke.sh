@@ -3,8 +3,9 @@
 # desktop), finds its window by the caption "Mirtabo", checks its client size
 # and centring, saves a screenshot, types with the dead keys of a German
 # keyboard, starts a run by Return on the focused "Rechne", reads the lines
-# through the clipboard, and closes the window as a window manager would; the
-# program must then end with exit code 0.
+# through the clipboard, pastes a bad radicand and finds the error box titled
+# "Mirtabo", and closes box and window as a window manager would; the program
+# must then end with exit code 0.
 # Usage: smoke.sh MIRTABO FENSTERSCHLIESSEN SCREENSHOT.png
 set -euo pipefail
 mirtabo=$1 schliessen=$2 screenshot=$3
@@ -62,6 +63,21 @@ for _ in $(seq 50); do
 done
 [[ $zeilen == "$erwartet" ]] || fail "after the dead keys and Return on Rechne, Ausgabe holds: $zeilen"
 
+# Shift+Tab twice to EditR, Shift+Insert pastes "1x" over its text (pasting
+# passes no filter), then Return on Rechne: the error box comes up.
+timeout 10 xclip -i -selection clipboard -loops 1 <<<"1x" &
+xdotool key --delay 50 shift+Tab shift+Tab shift+Insert Tab Tab Tab Return
+box=
+for _ in $(seq 100); do
+  box=$(xdotool search --onlyvisible --name '^Mirtabo$' | grep -vx "$fenster" | head -n 1) && break
+  sleep 0.1
+done
+[[ -n $box ]] || fail "no error box after a bad radicand"
+# xdotool's search ignores case.
+titel=$(xdotool getwindowname "$box")
+[[ $titel == Mirtabo ]] || fail "the error box is titled '$titel', not Mirtabo"
+"$schliessen" "$box"
+
 "$schliessen" "$fenster"
 for _ in $(seq 100); do
   kill -0 "$programm" 2>/dev/null || break
@@ -72,4 +88,4 @@ status=0
 wait "$programm" || status=$?
 programm=
 [[ $status == 0 ]] || fail "mirtabo ended with exit code $status"
-echo "smoke: window shown, screenshot in $screenshot, dead keys dropped, Return ran, closed with exit code 0"
+echo "smoke: window shown, screenshot in $screenshot, dead keys dropped, Return ran, error box titled Mirtabo, closed with exit code 0"

@@ -2,11 +2,11 @@
 # mirtabo where no display can be reached: nothing set, and a display with no
 # server behind it. Either way one sentence on standard error and exit code 1,
 # no abort. The offscreen platform needs no display and starts.
-# Usage: ohne_anzeige.sh MIRTABO
+# Usage: ohne-anzeige.sh MIRTABO
 set -euo pipefail
 mirtabo=$1
 satz='Mirtabo erreicht keine Anzeige: starten Sie es in einer Desktop-Sitzung oder setzen Sie DISPLAY auf eine laufende Anzeige.'
-fail() { echo "ohne_anzeige: $*" >&2; exit 1; }
+fail() { echo "ohne-anzeige: $*" >&2; exit 1; }
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
@@ -31,4 +31,4 @@ status=0
 env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen timeout 2 "$mirtabo" 2>"$tmp/fehler" || status=$?
 [[ $status == 124 ]] || fail "offscreen: exit code $status, the window did not stay up; standard error: $(cat "$tmp/fehler")"
 ! grep -qF "$satz" "$tmp/fehler" || fail "offscreen: the no-display sentence although offscreen needs no display"
-echo "ohne_anzeige: one sentence and exit code 1 without a display; offscreen starts"
+echo "ohne-anzeige: one sentence and exit code 1 without a display; offscreen starts"
