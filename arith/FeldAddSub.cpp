@@ -5,8 +5,8 @@
 namespace LangZahlRechnen {
 
 void FeldAdd(TFeld& r, TFeld a, TFeld b) {
-    intern::mitReservat(a);
-    intern::mitReservat(b);
+    Intern::mitReservat(a);
+    Intern::mitReservat(b);
     std::size_t n;
     if (a.size() > b.size()) {
         n = a.size() - 1;
@@ -34,9 +34,9 @@ void FeldAdd(TFeld& r, TFeld a, TFeld b) {
 }
 
 void FeldSub(TFeld& r, TFeld a, TFeld b) {
-    intern::mitReservat(a);
-    intern::mitReservat(b);
-    if (intern::kleiner(a, b)) {
+    Intern::mitReservat(a);
+    Intern::mitReservat(b);
+    if (Intern::kleiner(a, b)) {
         r.resize(2);
         r[0] = -1;
         r[1] = -1;

@@ -126,9 +126,9 @@ void FeldToStr(TFeld a, std::string& s) {
     s = std::move(text);
 }
 
-bool FeldLess(TFeld a, TFeld b) { return intern::kleiner(a, b); }
+bool FeldLess(TFeld a, TFeld b) { return Intern::kleiner(a, b); }
 
-namespace intern {
+namespace Intern {
 
 bool kleiner(const TFeld& a, const TFeld& b) noexcept {
     if (b.size() != a.size()) return b.size() > a.size();
@@ -153,18 +153,18 @@ int wertVergleich(const TFeld& a, const TFeld& b) noexcept {
     return 0;
 }
 
-std::vector<kern::Limb> alsKernLimbs(const TFeld& a, std::size_t anzahl) {
-    std::vector<kern::Limb> limbs(anzahl);
-    for (std::size_t i = 0; i < anzahl; ++i) limbs[i] = static_cast<kern::Limb>(a[i + 1]);
+std::vector<Kern::Limb> alsKernLimbs(const TFeld& a, std::size_t anzahl) {
+    std::vector<Kern::Limb> limbs(anzahl);
+    for (std::size_t i = 0; i < anzahl; ++i) limbs[i] = static_cast<Kern::Limb>(a[i + 1]);
     return limbs;
 }
 
-void ausKernLimbs(TFeld& r, std::span<const kern::Limb> limbs) {
+void ausKernLimbs(TFeld& r, std::span<const Kern::Limb> limbs) {
     std::size_t n = limbs.size();
     while (n > 1 && limbs[n - 1] == 0) --n;
     r.resize(n + 1);
     for (std::size_t i = 0; i < n; ++i) r[i + 1] = static_cast<long double>(limbs[i]);
 }
 
-}  // namespace intern
+}  // namespace Intern
 }  // namespace LangZahlRechnen

@@ -90,8 +90,8 @@ void addiereZurueck(Arbeitsfeld& U, const Arbeitsfeld& V, std::size_t j, std::si
 }  // namespace
 
 void FeldDivMod(TFeld& q, TFeld& rem, TFeld a, TFeld b) {
-    intern::mitReservat(a);
-    intern::mitReservat(b);
+    Intern::mitReservat(a);
+    Intern::mitReservat(b);
     if (b.size() == 1) b.resize(2);  // a divisor without limbs divides as zero
     // The estimates read the divisor's top limb: it must be its highest nonzero one.
     std::size_t oben = b.size() - 1;
@@ -102,7 +102,7 @@ void FeldDivMod(TFeld& q, TFeld& rem, TFeld a, TFeld b) {
     const std::size_t n = a.size() - 2;
     const std::size_t m = b.size() - 2;
 
-    if (intern::kleiner(a, b)) {
+    if (Intern::kleiner(a, b)) {
         FeldFromCardinal(q, 0);
         rem = std::move(a);
         return;

@@ -26,15 +26,15 @@ void newtonWurzel(TFeld& r, const TFeld& a) {
         FeldDivMod(t, rest, a, r);
         FeldAdd(t, t, r);
         FeldDivMod(t, rest, t, zwei);
-        if (intern::kleiner(t, r))
+        if (Intern::kleiner(t, r))
             FeldSub(d, r, t);
         else
             FeldSub(d, t, r);
-        fertig = intern::kleiner(d, zwei);
+        fertig = Intern::kleiner(d, zwei);
         limbsUebernehmen(r, t);
     }
     FeldMul(quadrat, r, r);
-    if (intern::wertVergleich(quadrat, a) > 0) {
+    if (Intern::wertVergleich(quadrat, a) > 0) {
         FeldFromCardinal(eins, 1);
         FeldSub(r, r, eins);
     }
@@ -42,10 +42,10 @@ void newtonWurzel(TFeld& r, const TFeld& a) {
 
 void kernWurzel(TFeld& r, const TFeld& a, std::size_t limbs) {
     try {
-        const auto radikand = intern::alsKernLimbs(a, limbs);
-        std::vector<kern::Limb> wurzel((limbs + 1) / 2);
-        kern::isqrt(wurzel, radikand);
-        intern::ausKernLimbs(r, wurzel);
+        const auto radikand = Intern::alsKernLimbs(a, limbs);
+        std::vector<Kern::Limb> wurzel((limbs + 1) / 2);
+        Kern::radiziere(wurzel, radikand);
+        Intern::ausKernLimbs(r, wurzel);
     } catch (const std::bad_alloc&) {
         throw Fehler::speicher();
     }
@@ -54,12 +54,12 @@ void kernWurzel(TFeld& r, const TFeld& a, std::size_t limbs) {
 }  // namespace
 
 void FeldISqrt(TFeld& r, TFeld a) {
-    intern::mitReservat(a);
-    if (a.size() - 1 <= kern::kWurzelSchwelle) {
+    Intern::mitReservat(a);
+    if (a.size() - 1 <= kWurzelSchwelle) {
         newtonWurzel(r, a);
         return;
     }
-    kernWurzel(r, a, std::max<std::size_t>(1, intern::signifikanteLimbs(a)));
+    kernWurzel(r, a, std::max<std::size_t>(1, Intern::signifikanteLimbs(a)));
 }
 
 }  // namespace LangZahlRechnen

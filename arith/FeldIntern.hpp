@@ -2,13 +2,16 @@
 #pragma once
 
 #include "LangZahlRechnen.hpp"
-#include "Limbs.hpp"
+#include "Kerne.hpp"
+#include "Schwellen.hpp"
 
 #include <cstddef>
 #include <span>
 #include <vector>
 
-namespace LangZahlRechnen::intern {
+namespace LangZahlRechnen::Intern {
+
+static_assert(kBasis == Kern::kBasis, "the module and its kernels count in one base");
 
 // FeldLess without the copies of its by-value operands.
 bool kleiner(const TFeld& a, const TFeld& b) noexcept;
@@ -27,9 +30,9 @@ std::size_t signifikanteLimbs(const TFeld& a) noexcept;
 int wertVergleich(const TFeld& a, const TFeld& b) noexcept;
 
 // The first `anzahl` limbs of a as integer limbs for the kernels.
-std::vector<kern::Limb> alsKernLimbs(const TFeld& a, std::size_t anzahl);
+std::vector<Kern::Limb> alsKernLimbs(const TFeld& a, std::size_t anzahl);
 
 // r := the limbs, trimmed of zero top limbs down to one; r's reserved slot stays.
-void ausKernLimbs(TFeld& r, std::span<const kern::Limb> limbs);
+void ausKernLimbs(TFeld& r, std::span<const Kern::Limb> limbs);
 
-}  // namespace LangZahlRechnen::intern
+}  // namespace LangZahlRechnen::Intern

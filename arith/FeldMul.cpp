@@ -1,5 +1,5 @@
 // The product. Small factors use the extended-real schoolbook loop below; from
-// kern::kMulSchwelle limbs in the shorter factor on, the limb kernels take over
+// kMulSchwelle limbs in the shorter factor on, the limb kernels take over
 // (Karatsuba, then an exact number-theoretic transform) and give the same
 // limbs, since both compute the exact product.
 #include "FeldIntern.hpp"
@@ -16,7 +16,7 @@ namespace {
 // and trunc(h / B) is exactly floor(h / B): the rounded quotient is below 2^30
 // with an error below 2^-35, while a non-integral quotient lies at least 1/B
 // from the next integer.
-void schulMul(TFeld& r, const TFeld& a, const TFeld& b, std::size_t laenge) {
+void schulProdukt(TFeld& r, const TFeld& a, const TFeld& b, std::size_t laenge) {
     const std::size_t nA = a.size() - 1;
     const std::size_t nB = b.size() - 1;
     r.resize(laenge);
@@ -32,15 +32,15 @@ void schulMul(TFeld& r, const TFeld& a, const TFeld& b, std::size_t laenge) {
     }
 }
 
-void kernMul(TFeld& r, const TFeld& a, const TFeld& b, std::size_t laenge) {
+void kernProdukt(TFeld& r, const TFeld& a, const TFeld& b, std::size_t laenge) {
     try {
-        const auto x = intern::alsKernLimbs(a, a.size() - 1);
-        std::vector<kern::Limb> produkt(laenge - 1);
+        const auto x = Intern::alsKernLimbs(a, a.size() - 1);
+        std::vector<Kern::Limb> produkt(laenge - 1);
         if (&a == &b) {
-            kern::sqr(produkt, x);
+            Kern::quadriere(produkt, x);
         } else {
-            const auto y = intern::alsKernLimbs(b, b.size() - 1);
-            kern::mul(produkt, x, y);
+            const auto y = Intern::alsKernLimbs(b, b.size() - 1);
+            Kern::multipliziere(produkt, x, y);
         }
         r.resize(laenge);
         std::copy(produkt.begin(), produkt.end(), r.data() + 1);
@@ -49,12 +49,12 @@ void kernMul(TFeld& r, const TFeld& a, const TFeld& b, std::size_t laenge) {
     }
 }
 
-void mulInto(TFeld& r, const TFeld& a, const TFeld& b) {
+void produktIn(TFeld& r, const TFeld& a, const TFeld& b) {
     const std::size_t laenge = a.size() + b.size() - 1;
-    if (std::min(a.size(), b.size()) - 1 < kern::kMulSchwelle)
-        schulMul(r, a, b, laenge);
+    if (std::min(a.size(), b.size()) - 1 < kMulSchwelle)
+        schulProdukt(r, a, b, laenge);
     else
-        kernMul(r, a, b, laenge);
+        kernProdukt(r, a, b, laenge);
     std::size_t l = laenge;
     while (l > 2 && r[l - 1] == 0) --l;
     r.resize(l);
@@ -63,12 +63,12 @@ void mulInto(TFeld& r, const TFeld& a, const TFeld& b) {
 }  // namespace
 
 void FeldMul(TFeld& r, TFeld a, TFeld b) {
-    intern::mitReservat(a);
-    intern::mitReservat(b);
+    Intern::mitReservat(a);
+    Intern::mitReservat(b);
     if (a == b)
-        mulInto(r, a, a);
+        produktIn(r, a, a);
     else
-        mulInto(r, a, b);
+        produktIn(r, a, b);
 }
 
 }  // namespace LangZahlRechnen

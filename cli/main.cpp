@@ -4,7 +4,7 @@
 // input, and any number of places an unsigned 32-bit integer holds; memory is
 // the only bound. Messages name what was given with its control characters
 // escaped, so that a terminal shows them rather than acting on them.
-#include "Ausgabe.hpp"
+#include "Schreiben.hpp"
 #include "Maskierung.hpp"
 #include "Radikand.hpp"
 

@@ -1,14 +1,14 @@
 #include "Operanden.hpp"
 
-#include "Limbs.hpp"
+#include "Kerne.hpp"
 #include "Orakel.hpp"
-#include "natmul.hpp"
+#include "Multiplikation.hpp"
 
 #include <algorithm>
 #include <array>
 #include <vector>
 
-namespace fuzz {
+namespace Fuzz {
 namespace {
 
 using LangZahlRechnen::TFeld;
@@ -23,11 +23,11 @@ constexpr std::uint32_t kB = 1'000'000'000;
 // wrapped squares of about a half and a quarter of the radicand's length turn
 // to the transform. Half and twice each are visited too, since a factor splits
 // into halves and a root has half its radicand's length.
-namespace kern = LangZahlRechnen::kern;
+namespace Kern = LangZahlRechnen::Kern;
 constexpr std::array<std::size_t, 10> kSchwellen = {
-    kern::kMulSchwelle,       kern::kKaratsubaSchwelle,  kern::kKaratsubaQuadratSchwelle,
-    kern::kNttSchwelle,       kern::kNttQuadratSchwelle, 1024, 2048, 4096,
-    kern::kWurzelSchwelle,    4 * kern::kNttQuadratSchwelle,
+    LangZahlRechnen::kMulSchwelle,       Kern::kKaratsubaSchwelle,  Kern::kKaratsubaQuadratSchwelle,
+    Kern::kNttSchwelle,       Kern::kNttQuadratSchwelle, 1024, 2048, 4096,
+    LangZahlRechnen::kWurzelSchwelle,    4 * Kern::kNttQuadratSchwelle,
 };
 
 // Upper bounds that keep one input well below a second under the sanitizers.
@@ -197,4 +197,4 @@ void radikand(Leser& in, TFeld& a) {
     a = alsFeld(in, zahl, true, true);
 }
 
-}  // namespace fuzz
+}  // namespace Fuzz

@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <span>
 
-namespace fuzz {
+namespace Fuzz {
 
 // Reads the bytes front to back; past their end every read gives 0.
 class Leser {
@@ -41,4 +41,4 @@ void dividendUndDivisor(Leser& in, LangZahlRechnen::TFeld& a, LangZahlRechnen::T
 // Zero top limbs allowed, or no limb at all.
 void radikand(Leser& in, LangZahlRechnen::TFeld& a);
 
-}  // namespace fuzz
+}  // namespace Fuzz

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace fuzz {
+namespace Fuzz {
 
 using LangZahlRechnen::TFeld;
 
@@ -135,4 +135,4 @@ void pruefeKonvertierungsfehler(const LangZahlRechnen::Fehler& e, std::string_vi
         fehlschlag("error \"" + std::string(e.what()) + "\", want \"" + soll + "\"");
 }
 
-}  // namespace fuzz
+}  // namespace Fuzz

@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-namespace fuzz {
+namespace Fuzz {
 
 using Limbs = std::vector<long double>;  // least significant first, no reserved slot
 
@@ -51,4 +51,4 @@ std::string_view genanntesZeichen(std::string_view s, std::size_t i);
 // e must be the conversion error naming `genannt`.
 void pruefeKonvertierungsfehler(const LangZahlRechnen::Fehler& e, std::string_view genannt);
 
-}  // namespace fuzz
+}  // namespace Fuzz

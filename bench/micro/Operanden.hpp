@@ -8,13 +8,13 @@
 #include <span>
 #include <vector>
 
-#include "Limbs.hpp"
+#include "Kerne.hpp"
 
-namespace LangZahlRechnen::kern::bench {
+namespace LangZahlRechnen::Kern::Bench {
 
 inline std::vector<Limb> zufallsLimbs(std::size_t n, std::uint64_t saat) {
     std::mt19937_64 zufall(saat);
-    std::uniform_int_distribution<Limb> limb(1, kBase - 1);
+    std::uniform_int_distribution<Limb> limb(1, kBasis - 1);
     std::vector<Limb> r(n);
     for (Limb& l : r) l = limb(zufall);
     return r;
@@ -30,7 +30,7 @@ using Verfahren = void (*)(std::span<Limb>, std::span<const Limb>, std::span<con
 using QuadratVerfahren = void (*)(std::span<Limb>, std::span<const Limb>);
 
 // A product of two random factors of n limbs by v.
-inline void mulMit(benchmark::State& state, Verfahren v) {
+inline void multipliziereMit(benchmark::State& state, Verfahren v) {
     const auto n = static_cast<std::size_t>(state.range(0));
     const auto a = zufallsLimbs(n, 5), b = zufallsLimbs(n, 6);
     std::vector<Limb> out(2 * n);
@@ -41,7 +41,7 @@ inline void mulMit(benchmark::State& state, Verfahren v) {
 }
 
 // The square of a random factor of n limbs by v.
-inline void sqrMit(benchmark::State& state, QuadratVerfahren v) {
+inline void quadriereMit(benchmark::State& state, QuadratVerfahren v) {
     const auto n = static_cast<std::size_t>(state.range(0));
     const auto a = zufallsLimbs(n, 7);
     std::vector<Limb> out(2 * n);
@@ -51,4 +51,4 @@ inline void sqrMit(benchmark::State& state, QuadratVerfahren v) {
     }
 }
 
-}  // namespace LangZahlRechnen::kern::bench
+}  // namespace LangZahlRechnen::Kern::Bench

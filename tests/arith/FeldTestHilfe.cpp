@@ -1,6 +1,6 @@
 #include "FeldTestHilfe.hpp"
 
-namespace testhilfe {
+namespace Testhilfe {
 
 TFeld feld(const std::vector<long double>& limbs, long double reservat) {
     TFeld f;
@@ -45,4 +45,4 @@ TFeld ausMpz(const mpz_t z, long double reservat) {
     return feld(v, reservat);
 }
 
-}  // namespace testhilfe
+}  // namespace Testhilfe

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace testhilfe {
+namespace Testhilfe {
 
 using LangZahlRechnen::TFeld;
 
@@ -36,4 +36,4 @@ void wert(mpz_t out, const TFeld& f);
 // The normalized TFeld of a non-negative z, computed by GMP alone.
 TFeld ausMpz(const mpz_t z, long double reservat = 0);
 
-}  // namespace testhilfe
+}  // namespace Testhilfe

@@ -88,9 +88,9 @@ Ergebnis starte(const std::string& programm, const Aufruf& aufruf) {
     std::vector<std::string> env = umgebung(aufruf);
     const auto argv = zeiger(argumente);
     const auto envp = zeiger(env);
-    const char* ausPfad = aufruf.ausgabeNach.empty() ? aus.pfad().c_str()
-                          : aufruf.ausgabeNach == "-" ? nullptr
-                                                      : aufruf.ausgabeNach.c_str();
+    const char* ausPfad = aufruf.standardausgabe.empty() ? aus.pfad().c_str()
+                          : aufruf.standardausgabe == "-" ? nullptr
+                                                      : aufruf.standardausgabe.c_str();
 
     const pid_t pid = fork();
     if (pid < 0) throw std::runtime_error("fork: " + std::string(std::strerror(errno)));

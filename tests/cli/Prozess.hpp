@@ -14,7 +14,7 @@ struct Aufruf {
     std::vector<std::string> umgebung;
     // Where standard output goes: "" for a file read back into `aus`, a path
     // such as "/dev/full", or "-" for a closed descriptor.
-    std::string ausgabeNach;
+    std::string standardausgabe;
     // What standard input reads: a path, a directory too.
     std::string eingabeVon = "/dev/null";
     // Limit of the child's address space in bytes (ulimit -v); 0 for none.

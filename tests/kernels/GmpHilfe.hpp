@@ -9,11 +9,11 @@
 #include <span>
 #include <vector>
 
-#include "Limbs.hpp"
+#include "Kerne.hpp"
 
-namespace LangZahlRechnen::kern::test {
+namespace LangZahlRechnen::Kern::Test {
 
-using Zahl = std::vector<Limb>;
+using Limbfolge = std::vector<Limb>;
 
 // A GMP integer with value semantics.
 class Gmp {
@@ -31,7 +31,7 @@ public:
     mpz_srcptr z() const noexcept { return z_; }
 
     // Exactly n limbs; the value must fit.
-    Zahl limbs(std::size_t n) const;
+    Limbfolge limbs(std::size_t n) const;
 
     friend bool operator==(const Gmp& a, const Gmp& b) { return mpz_cmp(a.z_, b.z_) == 0; }
 
@@ -45,6 +45,6 @@ Gmp potenzVonB(std::size_t n);
 // The kinds of operands: random limbs (top limb nonzero), every limb B - 1,
 // and long runs of zero and of B - 1 limbs between random ones.
 enum class Muster { Zufall, AlleNeunen, Laeufe };
-Zahl operand(std::mt19937_64& zufall, std::size_t n, Muster muster);
+Limbfolge operand(std::mt19937_64& zufall, std::size_t n, Muster muster);
 
-}  // namespace LangZahlRechnen::kern::test
+}  // namespace LangZahlRechnen::Kern::Test

@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-namespace LangZahlRechnen::kern::test {
+namespace LangZahlRechnen::Kern::Test {
 
 #if defined(__SANITIZE_ADDRESS__)
 inline constexpr bool kSanitizer = true;
@@ -15,4 +15,4 @@ inline constexpr bool kSanitizer = false;
 inline constexpr std::size_t kGross = 222'223;
 #endif
 
-}  // namespace LangZahlRechnen::kern::test
+}  // namespace LangZahlRechnen::Kern::Test

@@ -1,6 +1,6 @@
 // Asks an X11 window to close the way a window manager's close button does,
 // with the WM_DELETE_WINDOW message; a bare X server has no one else to ask.
-// Usage: FensterSchliessen WINDOW-ID (on $DISPLAY).
+// Usage: fenster-schliessen WINDOW-ID (on $DISPLAY).
 #include <cstdlib>
 #include <cstdio>
 

@@ -1,0 +1,74 @@
+#include "Faktor.hpp"
+
+#include <cassert>
+
+#include "Linearzeit.hpp"
+#include "Multiplikation.hpp"
+
+namespace LangZahlRechnen::Kern {
+namespace {
+
+// Both factors long enough for the transform to pay (Multiplikation.hpp).
+bool transformiere(const Faktor& x, const Faktor& y) {
+    const std::size_t schwelle = &x == &y ? kNttQuadratSchwelle : kNttSchwelle;
+    return std::min(x.limbs().size(), y.limbs().size()) >= schwelle;
+}
+
+}  // namespace
+
+const Ntt::Spektrum& Faktor::spektrum(std::size_t laenge) {
+    if (!spektrum_ || spektrum_->laenge() != laenge) spektrum_.emplace(x_, laenge);
+    return *spektrum_;
+}
+
+void Faktor::verwendet(Faktor& x, Faktor& y) noexcept {
+    if (x.verwendungen_ > 0) --x.verwendungen_;
+    if (&y != &x && y.verwendungen_ > 0) --y.verwendungen_;
+}
+
+void Faktor::transformiert(std::span<Limb> out, Faktor& x, Faktor& y, std::size_t laenge, Ntt::Ergebnis e) {
+    const Ntt::Spektrum& sx = x.spektrum(laenge);
+    const Ntt::Spektrum& sy = y.spektrum(laenge);
+    Faktor* letzter = x.verwendungen_ <= 1 ? &x : y.verwendungen_ <= 1 ? &y : nullptr;
+    if (letzter == nullptr) {
+        Ntt::produkt(out, sx, sy, e);
+        return;
+    }
+    Ntt::Spektrum verbraucht = std::move(*letzter->spektrum_);
+    letzter->spektrum_.reset();
+    const Ntt::Spektrum& anderer = &x == &y ? verbraucht : letzter == &x ? sy : sx;
+    Ntt::produkt(out, std::move(verbraucht), anderer, e);
+}
+
+void multipliziere(std::span<Limb> out, Faktor& x, Faktor& y) {
+    const std::size_t n = x.x_.size() + y.x_.size();
+    assert(out.size() == n && getrennt(out, x.x_) && getrennt(out, y.x_));
+    if (transformiere(x, y) && n - 1 <= Ntt::kMaxLaenge) {
+        Faktor::transformiert(out, x, y, Ntt::laengeFuer(n - 1), Ntt::Ergebnis::Exakt);
+    } else if (&x == &y) {
+        quadriere(out, x.x_);
+    } else {
+        multipliziere(out, x.x_, y.x_);
+    }
+    Faktor::verwendet(x, y);
+}
+
+void multipliziereZyklisch(std::span<Limb> out, Faktor& x, Faktor& y) {
+    const std::size_t laenge = out.size();
+    assert(laenge >= x.x_.size() && laenge >= y.x_.size() && getrennt(out, x.x_) && getrennt(out, y.x_));
+    if (transformiere(x, y) && laenge <= Ntt::kMaxLaenge && Ntt::laengeFuer(laenge) == laenge) {
+        Faktor::transformiert(out, x, y, laenge, Ntt::Ergebnis::Zyklisch);
+        Faktor::verwendet(x, y);
+        return;
+    }
+    Zahl voll(x.x_.size() + y.x_.size());
+    multipliziere(voll, x, y);
+    const Zahl rest = falte(voll, laenge);
+    std::copy(rest.begin(), rest.end(), out.begin());
+}
+
+std::size_t zyklischeLaenge(std::size_t n) {
+    return n >= kNttQuadratSchwelle && n <= Ntt::kMaxLaenge ? Ntt::laengeFuer(n) : n;
+}
+
+}  // namespace LangZahlRechnen::Kern

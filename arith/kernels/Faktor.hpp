@@ -1,0 +1,46 @@
+// A factor that takes part in a given number of products: above the transform
+// threshold it keeps its transform for the next product of the same length, a
+// square costs one transform per prime, and the last product takes its
+// transform's buffer for the inverse transforms.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <span>
+
+#include "Kerne.hpp"
+#include "Ntt.hpp"
+
+namespace LangZahlRechnen::Kern {
+
+class Faktor {
+public:
+    explicit Faktor(std::span<const Limb> x, unsigned verwendungen = 1) : x_(x), verwendungen_(verwendungen) {}
+    Faktor(const Faktor&) = delete;
+    Faktor& operator=(const Faktor&) = delete;
+
+    std::span<const Limb> limbs() const noexcept { return x_; }
+
+    // out := x y; out.size() == x.size() + y.size(). x and y may be one object.
+    friend void multipliziere(std::span<Limb> out, Faktor& x, Faktor& y);
+
+    // out := x y mod (B^N - 1), N = out.size() >= x.size(), y.size(); the
+    // result may be B^N - 1 for 0.
+    friend void multipliziereZyklisch(std::span<Limb> out, Faktor& x, Faktor& y);
+
+private:
+    const Ntt::Spektrum& spektrum(std::size_t laenge);
+    // By transform; the spectrum of a factor at its last product is used up.
+    static void transformiert(std::span<Limb> out, Faktor& x, Faktor& y, std::size_t laenge, Ntt::Ergebnis e);
+    static void verwendet(Faktor& x, Faktor& y) noexcept;
+
+    std::span<const Limb> x_;
+    unsigned verwendungen_;
+    std::optional<Ntt::Spektrum> spektrum_;
+};
+
+// A modulus length N >= n for multipliziereZyklisch with factors of about n limbs: a
+// transform length where the transform pays, else n itself.
+std::size_t zyklischeLaenge(std::size_t n);
+
+}  // namespace LangZahlRechnen::Kern

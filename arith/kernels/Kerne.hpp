@@ -1,0 +1,24 @@
+// Limb kernels behind the long-number module: plain spans of 32-bit limbs in
+// base 10^9, least significant first. The fast algorithms live here; the module
+// converts its extended-real limbs to these at its boundary.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+namespace LangZahlRechnen::Kern {
+
+using Limb = std::uint32_t;
+inline constexpr Limb kBasis = 1'000'000'000;
+
+// out := a * b. out.size() == a.size() + b.size(); out overlaps neither operand.
+void multipliziere(std::span<Limb> out, std::span<const Limb> a, std::span<const Limb> b);
+
+// out := a * a. out.size() == 2 * a.size(); out does not overlap a.
+void quadriere(std::span<Limb> out, std::span<const Limb> a);
+
+// s := floor(sqrt(a)). s.size() == (a.size() + 1) / 2; a may have zero top limbs.
+void radiziere(std::span<Limb> s, std::span<const Limb> a);
+
+}  // namespace LangZahlRechnen::Kern

@@ -1,0 +1,40 @@
+// Linear-time helpers on spans of base-10^9 limbs, least significant first,
+// shared by the multiplication and square-root kernels.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <span>
+#include "Kerne.hpp"
+#include "Vorrat.hpp"
+
+namespace LangZahlRechnen::Kern {
+
+using Zahl = VorratsVektor<Limb>;
+
+// No limb of a lies in b: the contracts' overlap condition, for assertions.
+inline bool getrennt(std::span<const Limb> a, std::span<const Limb> b) noexcept {
+    const std::less<const Limb*> vor;
+    return a.empty() || b.empty() || !vor(a.data(), b.data() + b.size()) || !vor(b.data(), a.data() + a.size());
+}
+
+// The length of a without its zero top limbs (0 for zero).
+std::size_t signifikant(std::span<const Limb> a) noexcept;
+
+// a <=> b by value; either may carry zero top limbs.
+int vergleiche(std::span<const Limb> a, std::span<const Limb> b) noexcept;
+
+// r += x, x.size() <= r.size(); returns the carry out of r (0 or 1).
+Limb addiere(std::span<Limb> r, std::span<const Limb> x) noexcept;
+
+// r -= x, x.size() <= r.size(); returns the borrow out of r (0 or 1).
+Limb subtrahiere(std::span<Limb> r, std::span<const Limb> x) noexcept;
+
+// r := r / 2, truncated.
+void halbiere(std::span<Limb> r) noexcept;
+
+// x reduced modulo B^n - 1 into n limbs, by adding its n-limb pieces with
+// end-around carry (B^n = 1 modulo B^n - 1). The result may be B^n - 1 for 0.
+Zahl falte(std::span<const Limb> x, std::size_t n);
+
+}  // namespace LangZahlRechnen::Kern

@@ -1,0 +1,55 @@
+// Exact multiplication of limb numbers by number-theoretic transforms modulo
+// three primes (NttPrimzahlen.hpp), joined by the Chinese remainder theorem.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "Kerne.hpp"
+#include "NttPuffer.hpp"
+#include "NttRechenwerk.hpp"
+
+namespace LangZahlRechnen::Kern::Ntt {
+
+inline constexpr std::size_t kMaxLaenge = std::size_t{1} << kMaxLog;
+
+// The transform length for a cyclic product of at least n limbs: the smallest
+// power of two >= n that the kernels handle; n <= kMaxLaenge.
+std::size_t laengeFuer(std::size_t n, const Rechenwerk& r = standardRechenwerk());
+
+// What a product writes. Exakt: out := x y, out.size() == x.limbs() +
+// y.limbs() <= laenge + 1. Zyklisch: out := x y mod (B^L - 1), out.size() ==
+// L == laenge; the result may be B^L - 1 where the residue is 0.
+enum class Ergebnis { Exakt, Zyklisch };
+
+// The transforms of one factor modulo the three primes, kept for as many
+// products as it takes part in.
+class Spektrum {
+public:
+    // x.size() <= laenge, laenge a length that laengeFuer gives.
+    Spektrum(std::span<const Limb> x, std::size_t laenge, const Rechenwerk& r = standardRechenwerk());
+
+    std::size_t laenge() const noexcept { return laenge_; }
+    std::size_t limbs() const noexcept { return limbs_; }
+    const Rechenwerk& rechenwerk() const noexcept { return *rechenwerk_; }
+    const std::uint32_t* werte(std::size_t prim) const noexcept { return werte_.data() + prim * laenge_; }
+
+    // The products below with x passed as an rvalue use x up: its buffer
+    // takes the inverse transforms, which saves a buffer of fresh memory. y may
+    // be x itself, a square: each value is read before it is overwritten.
+    friend void produkt(std::span<Limb> out, Spektrum&& x, const Spektrum& y, Ergebnis e);
+
+private:
+    std::size_t laenge_;
+    std::size_t limbs_;
+    const Rechenwerk* rechenwerk_;
+    Puffer werte_;
+};
+
+// x y for spectra of one length and one Rechenwerk; passing one spectrum
+// twice squares.
+void produkt(std::span<Limb> out, const Spektrum& x, const Spektrum& y, Ergebnis e = Ergebnis::Exakt);
+void produkt(std::span<Limb> out, Spektrum&& x, const Spektrum& y, Ergebnis e = Ergebnis::Exakt);
+
+}  // namespace LangZahlRechnen::Kern::Ntt

@@ -1,0 +1,42 @@
+// One instruction set's transform kernels for one prime. All of them give the
+// same residues; the order of the transformed values is each one's own, so a
+// product uses a single one throughout.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "NttTransformation.hpp"
+#include "NttPrimzahlen.hpp"
+
+namespace LangZahlRechnen::Kern::Ntt {
+
+struct Rechenwerk {
+    const char* name;
+    // Smallest transform length it handles.
+    std::size_t mindestlaenge;
+    // x[0 .. n) := its transform; entries in [0, 2p) in and out.
+    void (*vorwaerts)(std::uint32_t* x, std::size_t n, const Primzahl& p, const Drehfaktoren& t);
+    // The same for x with x[n/2 .. n) = 0, not read; n at least twice the
+    // smallest length.
+    void (*vorwaertsObenNull)(std::uint32_t* x, std::size_t n, const Primzahl& p, const Drehfaktoren& t);
+    // x[0 .. n) := the inverse stages with the factors of t; with the factors
+    // w^-j that is n times the inverse transform (Ntt.cpp passes w^j and
+    // reads the result at -j). Entries in [0, 4p) in and out.
+    void (*rueckwaerts)(std::uint32_t* x, std::size_t n, const Primzahl& p, const Drehfaktoren& t);
+    // z := x y 2^-32 mod p, entries in [0, 2p).
+    void (*punktweise)(std::uint32_t* z, const std::uint32_t* x, const std::uint32_t* y,
+                       std::size_t n, const Primzahl& p);
+    // x1, k2, k3 of Garner's form for n coefficients from the inverse
+    // transforms r, r + laenge, r + 2 laenge; n a multiple of the lanes.
+    void (*garner)(const Garner& g, const std::uint32_t* r, std::size_t laenge, std::size_t n,
+                   std::uint32_t* x1, std::uint32_t* k2, std::uint32_t* k3);
+};
+
+extern const Rechenwerk kSkalar;
+extern const Rechenwerk kAvx2;
+
+// AVX2 where the processor has it, the scalar kernels otherwise.
+const Rechenwerk& standardRechenwerk();
+
+}  // namespace LangZahlRechnen::Kern::Ntt

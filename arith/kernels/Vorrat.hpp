@@ -1,0 +1,34 @@
+// Large blocks for the kernels' numbers, transforms and tables, kept for
+// reuse. A square root makes dozens of temporaries of up to megabytes; the C
+// library maps blocks of that size fresh from the system and unmaps them when
+// freed, so every one would cost a page fault per 4 KiB on first touch, about
+// as much as computing with it. Blocks of 64 KiB and more are kept in a small
+// cache when freed; smaller ones are ordinary allocations. The program has one
+// thread.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+namespace LangZahlRechnen::Kern {
+
+// Not initialized; 64-byte aligned from 64 KiB on (transform buffers are
+// larger), the default alignment below.
+void* nimmBlock(std::size_t bytes);
+void gibBlock(void* block, std::size_t bytes) noexcept;
+
+template <class T>
+struct VorratsAllokator {
+    using value_type = T;
+    VorratsAllokator() = default;
+    template <class U>
+    VorratsAllokator(const VorratsAllokator<U>&) noexcept {}
+    T* allocate(std::size_t n) { return static_cast<T*>(nimmBlock(n * sizeof(T))); }
+    void deallocate(T* p, std::size_t n) noexcept { gibBlock(p, n * sizeof(T)); }
+    friend bool operator==(VorratsAllokator, VorratsAllokator) noexcept { return true; }
+};
+
+template <class T>
+using VorratsVektor = std::vector<T, VorratsAllokator<T>>;
+
+}  // namespace LangZahlRechnen::Kern

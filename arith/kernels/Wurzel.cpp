@@ -1,0 +1,282 @@
+// Exact integer square root by Newton's iteration on the reciprocal square root.
+//
+// Let the radicand a have 2k limbs, a >= B^(2k-2) (a zero limb on top when its
+// length is odd), A = a / B^(2k) in [B^-2, 1) and z = A^(-1/2) in (1, B]. An
+// approximation Y of z with f fractional limbs is held as the integer
+// y = Y B^f (f + 2 limbs: Y < B + 1), and its error as eps = Y / z - 1.
+//
+// Newton's step from f to F <= 2f - 1 fractional limbs, with A_t the top
+// t = F + 2 limbs of A (relative error alpha <= B^-t / A <= B^-F):
+//   D' = 1 - A_t Y^2 cut to F + 2 fractional limbs (error beta < B^-(F+2)),
+//   Y' = Y + Y D' / 2 cut to F fractional limbs (error gamma < B^-F).
+// Exactly, Y (1 + D/2) = z (1 - 3/2 eps^2 - 1/2 eps^3 + alpha (1 + eps)^3 / 2), so
+//   |eps'| <= 1.51 eps^2 + 0.51 alpha + 0.51 beta + gamma / z
+//          <= 1.51 * 4 B^(-F-1) + 1.52 B^-F < 2 B^-F   when |eps| <= 2 B^-f.
+// The seed, f = 2, comes from the top five limbs in long double arithmetic:
+// relative error below 3 * 10^-19 from rounding and B^-3 from the limbs left
+// out, plus B^-2 from cutting Y, so |eps| <= 2 B^-2. By induction the bound
+// |eps| <= 2 B^-f holds at every step. Only multiplications are involved: the
+// square of Y, the product with A_t and the product Y D'.
+//
+// Karp and Markstein's last step gives the root at twice Y's precision from
+// f = ceil(k/2) + 2 (so 2f >= k + 4): with X0 = A_(f+2) Y cut to f
+// fractional limbs, X0 = sqrt(A) (1 + eta), |eta| <= |eps| + B^-f + B^(1-f)
+// <= 1.01 B^(1-f) (cutting X0 loses at most B^-f <= B^(1-f) sqrt(A)), and
+//   X1 = X0 + Y (A - X0^2) / 2 = sqrt(A) (1 - eta^2/2 - eps eta (1 + eta/2)),
+// a relative error below 0.52 B^(2-2f). In integers, with s0 = X0 B^f:
+//   B^k X1 = s0 B^(k-f) + y (a - s0^2 B^(2k-2f)) / (2 B^(k+f)).
+// The bracket is sigma B^(2k-2f) + a_lo with sigma = a_hi - s0^2 (a_hi the top
+// 2f limbs of a); leaving out a_lo, below B^(2k-2f), changes the result by less
+// than B^(k+1-2f) < B^-3. So s = s0 B^(k-f) + y sigma / (2 B^(3f-k)), cut to
+// an integer, differs from sqrt(a) by less than 1 + 0.52 B^(k+2-2f) + B^-3,
+// that is by less than 1.001: s is floor(sqrt(a)) - 1, floor(sqrt(a)) or that
+// plus 1.
+//
+// Final correction: with r = a - s^2, s = floor(sqrt(a)) exactly when
+// 0 <= r <= 2s. If r < 0, s - 1 with r + 2s - 1 replaces s; if r > 2s, s + 1
+// with r - 2s - 1. By the bound above each of these loops runs at most once.
+// Both sigma and r are small: |sigma| < 2.1 B^(f+1) + 1 and
+// |r| < 1.001 (2 sqrt(a) + 1.001) < 3 B^k, so they are found modulo B^N - 1
+// for N >= f + 2 and N >= k + 1 respectively from products that wrap around
+// (half the length of the full squares), their sign read off the top limb.
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <ranges>
+#include <vector>
+
+#include "Faktor.hpp"
+#include "Linearzeit.hpp"
+
+namespace LangZahlRechnen::Kern {
+namespace {
+
+// Smaller radicands are lifted by an even number of zero limbs: with
+// a' = a B^(2j), floor(sqrt(a)) is floor(sqrt(a')) without its j low limbs.
+// k >= 4 keeps every cut above within the radicand (2f <= 2k, k >= f).
+constexpr std::size_t kMinWurzelLimbs = 4;
+
+struct Vorzeichenzahl {
+    bool negativ = false;
+    Zahl betrag;
+};
+
+Zahl kopie(std::span<const Limb> x, std::size_t groesse) {
+    Zahl r(groesse, 0);
+    std::copy(x.begin(), x.begin() + std::min(x.size(), groesse), r.begin());
+    return r;
+}
+
+Zahl verschoben(std::span<const Limb> x, std::size_t limbs) {
+    Zahl r(x.size() + limbs, 0);
+    std::copy(x.begin(), x.end(), r.begin() + limbs);
+    return r;
+}
+
+Zahl gekuerzt(Zahl x) {
+    x.resize(std::max<std::size_t>(signifikant(x), 1));
+    return x;
+}
+
+// floor(x / B^limbs), at least one limb.
+Zahl ohneUntere(std::span<const Limb> x, std::size_t limbs) {
+    return limbs < x.size() ? Zahl(x.begin() + limbs, x.end()) : Zahl(1, 0);
+}
+
+// x - y with its sign.
+Vorzeichenzahl differenz(std::span<const Limb> x, std::span<const Limb> y) {
+    const bool negativ = vergleiche(x, y) < 0;
+    if (negativ) std::swap(x, y);
+    Zahl r = kopie(x, std::max(x.size(), y.size()));
+    subtrahiere(r, y);
+    return {negativ, std::move(r)};
+}
+
+// The value v of x - y modulo B^N - 1 (N = x.size() = y.size()) with
+// |v| < B^N / 2 - 1: the residue below B^N / 2 or minus its complement.
+Vorzeichenzahl kleinerRest(std::span<const Limb> x, std::span<const Limb> y) {
+    Vorzeichenzahl d = differenz(x, y);
+    if (d.negativ) {  // x - y + B^N - 1: each limb's complement to B - 1
+        for (Limb& l : d.betrag) l = kBasis - 1 - l;
+        d.negativ = false;
+    }
+    if (d.betrag.back() >= kBasis / 2) {
+        for (Limb& l : d.betrag) l = kBasis - 1 - l;
+        d.negativ = true;
+    }
+    return d;
+}
+
+class Radikand {
+public:
+    explicit Radikand(Zahl limbs) : limbs_(std::move(limbs)), k_(limbs_.size() / 2) {}
+
+    std::size_t k() const noexcept { return k_; }
+    std::span<const Limb> alle() const noexcept { return limbs_; }
+    // The top t limbs: A_t B^t.
+    std::span<const Limb> oben(std::size_t t) const noexcept { return alle().last(t); }
+
+private:
+    Zahl limbs_;
+    std::size_t k_;
+};
+
+// y = floor(B^2 / sqrt(A_5)) = floor(sqrt(B^9 / v)) with v = A_5 B^5 < B^5.
+Zahl saat(const Radikand& a) {
+    long double v = 0;
+    for (const Limb l : a.oben(5) | std::views::reverse) v = v * kBasis + l;
+    auto y = static_cast<unsigned __int128>(std::sqrt(1e81L / v));  // in (B^2, B^3]
+    Zahl r(4);
+    for (Limb& l : r) {
+        l = static_cast<Limb>(y % kBasis);
+        y /= kBasis;
+    }
+    return r;
+}
+
+// (B^(t+u) - p) / B^u for p within B^(t+u) +- B^(t+u-1), cut toward zero;
+// only the limbs of p from u up are read.
+Vorzeichenzahl abstandZuPotenz(std::span<const Limb> p, std::size_t u, std::size_t t) {
+    Zahl oben(p.begin() + u, p.end());  // floor(p / B^u)
+    const Limb eins[] = {1};
+    if (signifikant(std::span<const Limb>(oben).subspan(t)) > 0) {  // p >= B^(t+u)
+        subtrahiere(std::span<Limb>(oben).subspan(t), eins);
+        return {true, std::move(oben)};
+    }
+    // B^t - ceil(p / B^u) = (B^t - 1 - floor(p / B^u)) + [p mod B^u = 0]
+    oben.resize(t);
+    for (Limb& l : oben) l = kBasis - 1 - l;
+    if (signifikant(p.first(u)) == 0) addiere(oben, eins);
+    return {false, std::move(oben)};
+}
+
+// Newton's step from f to F fractional limbs; y has f + 2 limbs, the result
+// F + 2; aOben holds A_t, t = F + 2.
+Zahl newtonSchritt(Faktor& aOben, const Zahl& y, std::size_t f, std::size_t F) {
+    const std::size_t t = F + 2;
+    Faktor fy(y, 2);
+    Zahl quadrat(2 * y.size());  // Y^2 B^2f
+    multipliziere(quadrat, fy, fy);
+    Zahl p(t + quadrat.size());  // A_t Y^2 B^(t+2f)
+    {
+        Faktor fq(quadrat);
+        multipliziere(p, aOben, fq);
+    }
+    // D' B^(F+2) = (B^(t+2f) - p) / B^2f, below 4.02 B^(f+1) in magnitude.
+    const Vorzeichenzahl d = abstandZuPotenz(p, 2 * f, t);
+    const Zahl dKurz = gekuerzt(d.betrag);
+    assert(dKurz.size() <= f + 2);
+    Faktor fd(dKurz);
+    Zahl w(y.size() + dKurz.size());  // Y D' B^(f+F+2)
+    multipliziere(w, fy, fd);
+    Zahl korrektur = ohneUntere(w, f + 2);  // Y D' / 2 B^F
+    halbiere(korrektur);
+    Zahl neu = verschoben(y, F - f);
+    if (d.negativ) {
+        subtrahiere(neu, korrektur);
+    } else {
+        addiere(neu, korrektur);
+    }
+    return neu;
+}
+
+// y with f fractional limbs, |eps| <= 2 B^-f. aOben holds A_(f+2), which the
+// last step shares with Karp and Markstein's.
+Zahl reziprokeWurzel(const Radikand& a, std::size_t f, Faktor& aOben) {
+    std::vector<std::size_t> stufen;  // f, then ceil((f + 1) / 2), ... above 2
+    for (std::size_t g = f; g > 2; g = (g + 2) / 2) stufen.push_back(g);
+    Zahl y = saat(a);
+    std::size_t g = 2;
+    for (const std::size_t G : stufen | std::views::reverse) {
+        if (G == f) {
+            y = newtonSchritt(aOben, y, g, G);
+        } else {
+            Faktor fa(a.oben(G + 2));
+            y = newtonSchritt(fa, y, g, G);
+        }
+        g = G;
+    }
+    return y;
+}
+
+// Karp and Markstein's step: the root within 1.001, k + 1 limbs; aOben
+// holds A_(f+2).
+Zahl karpMarkstein(const Radikand& a, Faktor& aOben, const Zahl& y, std::size_t f) {
+    const std::size_t k = a.k();
+    Faktor fy(y, 2);
+    Zahl x(f + 2 + y.size());  // A_(f+2) Y B^(2f+2)
+    multipliziere(x, aOben, fy);
+    const Zahl s0(x.begin() + f + 2, x.end());  // X0 B^f, f + 2 limbs
+    const std::size_t n = zyklischeLaenge(f + 2);
+    Zahl quadrat(n);
+    {
+        Faktor fs(s0);
+        multipliziereZyklisch(quadrat, fs, fs);
+    }
+    const Vorzeichenzahl sigma = kleinerRest(falte(a.oben(2 * f), n), quadrat);
+    const Zahl sigmaKurz = gekuerzt(sigma.betrag);
+    Faktor fsig(sigmaKurz);
+    Zahl m(y.size() + sigmaKurz.size());
+    multipliziere(m, fy, fsig);
+    Zahl korrektur = ohneUntere(m, 3 * f - k);
+    halbiere(korrektur);
+    Zahl s = verschoben(s0, k - f);
+    if (sigma.negativ) {
+        subtrahiere(s, korrektur);
+    } else {
+        addiere(s, korrektur);
+    }
+    assert(s.back() == 0);  // s < sqrt(a) + 1.001 <= B^k
+    s.pop_back();
+    return s;
+}
+
+// s := floor(sqrt(a)) from s within 1.001 of sqrt(a); s has k + 1 limbs.
+void korrigiere(Zahl& s, const Radikand& a) {
+    const std::size_t n = zyklischeLaenge(s.size());
+    Zahl quadrat(n);
+    {
+        Faktor fs(s);
+        multipliziereZyklisch(quadrat, fs, fs);
+    }
+    Vorzeichenzahl r = kleinerRest(falte(a.alle(), n), quadrat);
+    const Limb eins[] = {1};
+    while (r.negativ) {  // r + 2s - 1 with s - 1
+        Zahl zweiSMinus1 = s;
+        addiere(zweiSMinus1, s);
+        subtrahiere(zweiSMinus1, eins);
+        r = differenz(zweiSMinus1, r.betrag);
+        subtrahiere(s, eins);
+    }
+    for (;;) {  // r - 2s - 1 with s + 1 while r > 2s
+        Zahl zweiSPlus1 = s;
+        addiere(zweiSPlus1, s);
+        addiere(zweiSPlus1, eins);
+        if (vergleiche(r.betrag, zweiSPlus1) < 0) break;
+        subtrahiere(r.betrag, zweiSPlus1);
+        addiere(s, eins);
+    }
+}
+
+}  // namespace
+
+void radiziere(std::span<Limb> s, std::span<const Limb> a) {
+    assert(s.size() == (a.size() + 1) / 2 && getrennt(s, a));
+    std::fill(s.begin(), s.end(), 0);
+    const std::size_t n = signifikant(a);
+    if (n == 0) return;
+    const std::size_t kA = (n + 1) / 2;
+    const std::size_t hub = kA < kMinWurzelLimbs ? kMinWurzelLimbs - kA : 0;
+    const std::size_t k = kA + hub;
+    Zahl limbs(2 * k, 0);
+    std::copy_n(a.begin(), n, limbs.begin() + 2 * hub);
+    const Radikand radikand(std::move(limbs));
+    const std::size_t f = (k + 1) / 2 + 2;
+    Faktor aOben(radikand.oben(f + 2), 2);
+    const Zahl y = reziprokeWurzel(radikand, f, aOben);
+    Zahl wurzel = karpMarkstein(radikand, aOben, y, f);
+    korrigiere(wurzel, radikand);
+    std::copy_n(wurzel.begin() + hub, kA, s.begin());
+}
+
+}  // namespace LangZahlRechnen::Kern

@@ -1,0 +1,378 @@
+// mirtabo-cli as a script meets it: the four lines on standard output, the
+// seconds on standard error, the window's messages and the exit status.
+#include "Prozess.hpp"
+
+#include <gmp.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+namespace {
+
+using CliTest::Aufruf;
+using CliTest::Ergebnis;
+
+Ergebnis cli(const Aufruf& aufruf) { return CliTest::starte(MIRTABO_CLI, aufruf); }
+
+Aufruf aufrufMit(std::vector<std::string> argumente) {
+    Aufruf aufruf;
+    aufruf.argumente = std::move(argumente);
+    return aufruf;
+}
+
+Ergebnis cli(std::vector<std::string> argumente) { return cli(aufrufMit(std::move(argumente))); }
+
+std::string vierZeilen(const std::string& wurzel, const std::string& kontrolle) {
+    return "Wurzel=\n" + wurzel + "\nKontrolle=\n" + kontrolle + "\n";
+}
+
+// The label's text on a line of its own: digits, the separator, two digits,
+// " sek.".
+bool istLabel(const std::string& s, char trenner) {
+    const std::string ende = " sek.\n";
+    const auto ziffern = [&](std::size_t von, std::size_t bis) {
+        for (std::size_t i = von; i < bis; ++i)
+            if (s[i] < '0' || s[i] > '9') return false;
+        return true;
+    };
+    if (s.size() < 4 + ende.size() || !s.ends_with(ende)) return false;
+    const std::size_t punkt = s.size() - ende.size() - 3;
+    return s[punkt] == trenner && ziffern(0, punkt) && ziffern(punkt + 1, punkt + 3);
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kMitAsan = true;
+#else
+constexpr bool kMitAsan = false;
+#endif
+
+TEST(MirtaboCli, SchreibtVierZeilenUndDieSekunden) {
+    const struct {
+        const char *radikand, *nk, *wurzel, *kontrolle;
+    } faelle[] = {
+        {"2", "23", "1,41421356237309504880168", "1,9999999999999999999999753242086479808039708224"},
+        {"10", "1", "3,1", "9,61"},
+        {"0", "3", "0,000", "0,000000"},
+        {"2", "0", "1,", "1,"},
+        {"", "2", "0,00", "0,0000"},
+        // Beyond the window's 30 characters, leading zeros included.
+        {"0000000000000000000000000000000000000000123456789012345678901234567890", "10",
+         "351364182882014,4253111222", "123456789012345678901234541066,98996177226702333284"},
+        // The places are parsed as the window parses them, blanks and sign too.
+        {"4", " +3", "2,000", "4,000000"},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(std::string(f.radikand) + " " + f.nk);
+        const Ergebnis e = cli({f.radikand, f.nk});
+        EXPECT_EQ(e.status, 0);
+        EXPECT_EQ(e.aus, vierZeilen(f.wurzel, f.kontrolle));
+        EXPECT_TRUE(istLabel(e.fehler, '.')) << e.fehler;
+    }
+}
+
+// A German locale compiled for this test alone, so that it needs none installed.
+class DeutscheLocale {
+public:
+    DeutscheLocale() {
+        char muster[] = "/tmp/mirtabo-cli-locale-XXXXXX";
+        if (mkdtemp(muster) == nullptr) return;
+        verzeichnis_ = muster;
+        Aufruf aufruf;
+        aufruf.argumente = {"-i", "de_DE", "-f", "UTF-8", verzeichnis_ + "/" + kName};
+        CliTest::starte("/usr/bin/localedef", aufruf);
+    }
+    ~DeutscheLocale() {
+        if (!verzeichnis_.empty()) std::filesystem::remove_all(verzeichnis_);
+    }
+    DeutscheLocale(const DeutscheLocale&) = delete;
+    DeutscheLocale& operator=(const DeutscheLocale&) = delete;
+
+    bool vorhanden() const {
+        return !verzeichnis_.empty() &&
+               std::filesystem::exists(verzeichnis_ + "/" + kName + "/LC_NUMERIC");
+    }
+    void fuer(Aufruf& aufruf) const {
+        aufruf.locale = kName;
+        aufruf.umgebung.push_back("LOCPATH=" + verzeichnis_);
+    }
+
+private:
+    static constexpr const char* kName = "de_DE.UTF-8";
+    std::string verzeichnis_;
+};
+
+TEST(MirtaboCli, SekundenMitDemDezimaltrennerDerLocale) {
+    const DeutscheLocale deutsch;
+    if (!deutsch.vorhanden()) GTEST_SKIP() << "localedef could not build de_DE.UTF-8";
+    Aufruf aufruf = aufrufMit({"2", "5"});
+    deutsch.fuer(aufruf);
+    const Ergebnis e = cli(aufruf);
+    EXPECT_EQ(e.status, 0);
+    EXPECT_TRUE(istLabel(e.fehler, ',')) << e.fehler;
+    EXPECT_EQ(e.aus, vierZeilen("1,41421", "1,9999899241")) << "the digits follow no locale";
+}
+
+TEST(MirtaboCli, FehleingabeGibtDieMeldungDesFenstersUndStatusEins) {
+    const struct {
+        const char *radikand, *nk, *meldung;
+    } faelle[] = {
+        {"12a4", "3", "'a' ist kein gültiger Integerwert."},
+        {"-4", "3", "'-' ist kein gültiger Integerwert."},
+        {"2", "-5", "Fehler bei Bereichsprüfung."},
+        {"2", "", "'' ist kein gültiger Integerwert."},
+        {"2", "4294967296", "'4294967296' ist kein gültiger Integerwert."},
+        {"2", "0x10", "'0x10' ist kein gültiger Integerwert."},
+        // The radicand is read first.
+        {"x", "-5", "'x' ist kein gültiger Integerwert."},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(std::string(f.radikand) + " " + f.nk);
+        const Ergebnis e = cli({f.radikand, f.nk});
+        EXPECT_EQ(e.status, 1);
+        EXPECT_EQ(e.aus, "");
+        EXPECT_EQ(e.fehler, std::string(f.meldung) + "\n");
+    }
+}
+
+TEST(MirtaboCli, FalscheArgumentzahlGibtAufrufUndStatusZwei) {
+    const std::vector<std::vector<std::string>> faelle = {{}, {"2"}, {"2", "3", "4"}, {"--help", "3"}};
+    for (const auto& argumente : faelle) {
+        SCOPED_TRACE(argumente.size());
+        const Ergebnis e = cli(argumente);
+        if (argumente.size() == 2) {
+            EXPECT_EQ(e.status, 1) << "two arguments are always a run";
+            continue;
+        }
+        EXPECT_EQ(e.status, 2);
+        EXPECT_EQ(e.aus, "");
+        EXPECT_EQ(e.fehler.rfind("Aufruf: mirtabo-cli RADIKAND NACHKOMMASTELLEN", 0), 0u) << e.fehler;
+        EXPECT_EQ(e.fehler.find('\n'), e.fehler.size() - 1) << "one line";
+    }
+}
+
+TEST(MirtaboCli, HilfeAufDerStandardausgabe) {
+    const Ergebnis e = cli({"--help"});
+    EXPECT_EQ(e.status, 0);
+    EXPECT_EQ(e.fehler, "");
+    for (const char* teil : {"Aufruf: mirtabo-cli RADIKAND NACHKOMMASTELLEN", "4294967295",
+                             "Wurzel=", "Kontrolle=", "sek.", "@DATEI", "Standardeingabe", "Exit-Status"})
+        EXPECT_NE(e.aus.find(teil), std::string::npos) << teil;
+}
+
+// Lost output is a failure: a full device, a closed descriptor, whether the
+// bytes go at once (a large run) or only when the buffer is flushed.
+TEST(MirtaboCli, MeldetNichtGeschriebeneAusgabe) {
+    const struct {
+        std::vector<std::string> argumente;
+        const char *ziel, *grund;
+    } faelle[] = {
+        {{"2", "23"}, "/dev/full", "No space left on device"},
+        {{"2", "100000"}, "/dev/full", "No space left on device"},
+        {{"--help"}, "/dev/full", "No space left on device"},
+        {{"2", "23"}, "-", "Bad file descriptor"},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.argumente[0] + " to " + f.ziel);
+        Aufruf aufruf = aufrufMit(f.argumente);
+        aufruf.standardausgabe = f.ziel;
+        const Ergebnis e = cli(aufruf);
+        EXPECT_EQ(e.status, 1);
+        EXPECT_EQ(e.fehler, std::string("Die Ausgabe ließ sich nicht schreiben: ") + f.grund + ".\n");
+    }
+}
+
+TEST(MirtaboCli, SpeichermangelIstEineMeldungKeinAbsturz) {
+    if (kMitAsan) GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit";
+    for (const char* nk : {"4000000000", "4294967295"}) {
+        SCOPED_TRACE(nk);
+        Aufruf aufruf = aufrufMit({"2", nk});
+        aufruf.adressraum = std::size_t{200} << 20;
+        const Ergebnis e = cli(aufruf);
+        EXPECT_EQ(e.status, 1);
+        EXPECT_EQ(e.aus, "");
+        EXPECT_EQ(e.fehler, "Zu wenig Arbeitsspeicher.\n");
+    }
+}
+
+// The digits written in text: the integer root of N * 100^nk and its square,
+// a comma before the last nk and 2 nk digits.
+std::string zeilenNachGmp(const std::string& radikand, unsigned long nk) {
+    mpz_t n, w, k;
+    mpz_inits(n, w, k, nullptr);
+    mpz_set_str(n, radikand.c_str(), 10);
+    mpz_ui_pow_ui(w, 100, nk);
+    mpz_mul(n, n, w);
+    mpz_sqrt(w, n);
+    mpz_mul(k, w, w);
+    const auto mitKomma = [](const mpz_t z, std::size_t stellen) {
+        std::string s(mpz_sizeinbase(z, 10) + 2, '\0');
+        mpz_get_str(s.data(), 10, z);
+        s.resize(s.find('\0'));
+        if (s.size() <= stellen) s.insert(0, stellen + 1 - s.size(), '0');
+        return s.insert(s.size() - stellen, ",");
+    };
+    const std::string zeilen = vierZeilen(mitKomma(w, nk), mitKomma(k, 2 * nk));
+    mpz_clears(n, w, k, nullptr);
+    return zeilen;
+}
+
+std::string zufallsZiffern(std::mt19937_64& zufall, std::size_t anzahl) {
+    std::uniform_int_distribution<int> ziffer(0, 9);
+    std::string s(anzahl, '0');
+    for (char& c : s) c = static_cast<char>('0' + ziffer(zufall));
+    s[0] = static_cast<char>('1' + ziffer(zufall) % 9);
+    return s;
+}
+
+TEST(MirtaboCli, GrosseLaeufeWieGmp) {
+    std::mt19937_64 zufall(20261230);
+    const struct {
+        std::size_t radikandStellen;
+        unsigned long nk;
+    } faelle[] = {{30, kMitAsan ? 5'000 : 100'000}, {1'000, 777}, {31, 12'345}};
+    for (const auto& f : faelle) {
+        const std::string radikand = zufallsZiffern(zufall, f.radikandStellen);
+        SCOPED_TRACE(radikand.substr(0, 30) + "... (" + std::to_string(f.radikandStellen) +
+                     " digits) " + std::to_string(f.nk));
+        const Ergebnis e = cli({radikand, std::to_string(f.nk)});
+        EXPECT_EQ(e.status, 0) << e.fehler;
+        EXPECT_TRUE(e.aus == zeilenNachGmp(radikand, f.nk)) << "the lines differ from GMP's";
+    }
+}
+
+// Files of one test, removed with it.
+class Dateien {
+public:
+    Dateien() {
+        char muster[] = "/tmp/mirtabo-cli-dateien-XXXXXX";
+        if (mkdtemp(muster) != nullptr) verzeichnis_ = muster;
+    }
+    ~Dateien() {
+        if (!verzeichnis_.empty()) std::filesystem::remove_all(verzeichnis_);
+    }
+    Dateien(const Dateien&) = delete;
+    Dateien& operator=(const Dateien&) = delete;
+
+    const std::string& verzeichnis() const { return verzeichnis_; }
+    std::string datei(const std::string& name, const std::string& inhalt) const {
+        const std::string pfad = verzeichnis_ + "/" + name;
+        std::ofstream(pfad, std::ios::binary) << inhalt;
+        return pfad;
+    }
+
+private:
+    std::string verzeichnis_;
+};
+
+// A radicand far beyond what one argument can hold (128 KiB), read whole.
+TEST(MirtaboCli, MillionenZiffernAusDateiOderStandardeingabe) {
+    std::mt19937_64 zufall(11);
+    const std::string radikand = zufallsZiffern(zufall, 1'000'000);
+    const Dateien dateien;
+    const std::string pfad = dateien.datei("radikand.txt", " \t" + radikand + "  \n");
+    const std::string erwartet = zeilenNachGmp(radikand, 3);
+    Aufruf ausEingabe = aufrufMit({"-", "3"});
+    ausEingabe.eingabeVon = pfad;
+    for (const Aufruf& aufruf : {aufrufMit({"@" + pfad, "3"}), ausEingabe}) {
+        SCOPED_TRACE(aufruf.argumente[0]);
+        const Ergebnis e = cli(aufruf);
+        EXPECT_EQ(e.status, 0) << e.fehler;
+        EXPECT_TRUE(istLabel(e.fehler, '.')) << e.fehler;
+        EXPECT_TRUE(e.aus == erwartet) << "the lines differ from GMP's";
+    }
+}
+
+TEST(MirtaboCli, LiestEineZahlAusDateiUndNenntWasDaranFalschIst) {
+    const Dateien dateien;
+    const std::string zwei = vierZeilen("1,414", "1,999396");
+    const struct {
+        const char* name;
+        std::string inhalt, aus, meldung;
+    } faelle[] = {
+        {"bare", "2", zwei, ""},
+        {"blanks, tabs and a line break", "\t 2 \t\n", zwei, ""},
+        {"CR LF", "2\r\n", zwei, ""},
+        {"leading zeros", "0002\n", zwei, ""},
+        {"two line breaks", "2\n\n", "", "'\\n' ist kein gültiger Integerwert.\n"},
+        {"two numbers", "2 3\n", "", "' ' ist kein gültiger Integerwert.\n"},
+        {"two lines", "2\n3\n", "", "'\\n' ist kein gültiger Integerwert.\n"},
+        {"a letter", "12a4\n", "", "'a' ist kein gültiger Integerwert.\n"},
+        {"a NUL", std::string("1\0" "2", 3), "", "'\\x00' ist kein gültiger Integerwert.\n"},
+        {"empty", "", "", "'' ist kein gültiger Integerwert.\n"},
+        {"only a line break", "\n", "", "'' ist kein gültiger Integerwert.\n"},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        const std::string pfad = dateien.datei("radikand.txt", f.inhalt);
+        Aufruf ausEingabe = aufrufMit({"-", "3"});
+        ausEingabe.eingabeVon = pfad;
+        for (const Aufruf& aufruf : {aufrufMit({"@" + pfad, "3"}), ausEingabe}) {
+            const Ergebnis e = cli(aufruf);
+            EXPECT_EQ(e.status, f.meldung.empty() ? 0 : 1) << aufruf.argumente[0];
+            EXPECT_EQ(e.aus, f.aus) << aufruf.argumente[0];
+            EXPECT_TRUE(f.meldung.empty() ? istLabel(e.fehler, '.') : e.fehler == f.meldung)
+                << aufruf.argumente[0] << ": " << e.fehler;
+        }
+    }
+}
+
+// Root reads any file, whatever its mode: a directory is what no one can read.
+TEST(MirtaboCli, UnlesbareDateiIstEineMeldungUndStatusEins) {
+    const Dateien dateien;
+    Aufruf ausVerzeichnis = aufrufMit({"-", "3"});
+    ausVerzeichnis.eingabeVon = dateien.verzeichnis();
+    const struct {
+        Aufruf aufruf;
+        std::string meldung;
+    } faelle[] = {
+        {aufrufMit({"@" + dateien.verzeichnis() + "/fehlt.txt", "3"}),
+         "Die Datei '" + dateien.verzeichnis() + "/fehlt.txt' ließ sich nicht lesen: No such file or directory.\n"},
+        {aufrufMit({"@" + dateien.verzeichnis(), "3"}),
+         "Die Datei '" + dateien.verzeichnis() + "' ließ sich nicht lesen: Is a directory.\n"},
+        {aufrufMit({"@", "3"}), "Die Datei '' ließ sich nicht lesen: No such file or directory.\n"},
+        {ausVerzeichnis, "Die Standardeingabe ließ sich nicht lesen: Is a directory.\n"},
+        // The name as it was given, its line break escaped.
+        {aufrufMit({"@fehlt\n2", "3"}), "Die Datei 'fehlt\\n2' ließ sich nicht lesen: No such file or directory.\n"},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.aufruf.argumente[0]);
+        const Ergebnis e = cli(f.aufruf);
+        EXPECT_EQ(e.status, 1);
+        EXPECT_EQ(e.aus, "");
+        EXPECT_EQ(e.fehler, f.meldung);
+    }
+}
+
+// What the message names comes back as given, but nothing in it reaches the
+// terminal as a control: no new title, no colour, no fake lines.
+TEST(MirtaboCli, MeldungenZeigenSteuerzeichenUndUngueltigeBytesMaskiert) {
+    const struct {
+        const char *radikand, *nk, *genannt;
+    } faelle[] = {
+        {"2", "\e]0;x\a\e[31m", "\\e]0;x\\a\\e[31m"},
+        {"2", "7\nWurzel=\n1,4\r", "7\\nWurzel=\\n1,4\\r"},
+        {"2", "\t\b\v\f\x01\x1f\x7f", "\\t\\b\\v\\f\\x01\\x1f\\x7f"},
+        {"2", "a\\nb", "a\\\\nb"},
+        // Valid UTF-8 stays, C1 controls, line separators and direction marks do not.
+        {"2", "ä€😀", "ä€😀"},
+        {"2", "\xc2\x9b" "31m", "\\xc2\\x9b31m"},
+        {"2", "\xe2\x80\xa8\xe2\x80\xae", "\\xe2\\x80\\xa8\\xe2\\x80\\xae"},
+        // Bytes of no well-formed sequence: stray, overlong, surrogate, cut short.
+        {"2", "\xff\x80", "\\xff\\x80"},
+        {"2", "\xc0\xaf\xe0\x80\xaf", "\\xc0\\xaf\\xe0\\x80\\xaf"},
+        {"2", "\xed\xa0\x80", "\\xed\\xa0\\x80"},
+        {"2", "\xe2\x82", "\\xe2\\x82"},
+        // The radicand's rightmost non-digit.
+        {"12\x1b" "4", "3", "\\e"},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.genannt);
+        const Ergebnis e = cli({f.radikand, f.nk});
+        EXPECT_EQ(e.status, 1);
+        EXPECT_EQ(e.fehler, std::string("'") + f.genannt + "' ist kein gültiger Integerwert.\n");
+    }
+}
+
+}  // namespace

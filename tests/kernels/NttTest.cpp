@@ -1,0 +1,123 @@
+// The transform product on its own: both instruction sets against GMP and
+// against each other, the products that wrap around modulo B^L - 1, and the
+// lengths at the limit of the primes, where the coefficients are largest.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "GmpHilfe.hpp"
+#include "Groessen.hpp"
+#include "Multiplikation.hpp"
+#include "Ntt.hpp"
+
+namespace LangZahlRechnen::Kern::Test {
+namespace {
+
+using Ntt::Ergebnis;
+using Ntt::Spektrum;
+
+std::vector<const Ntt::Rechenwerk*> rechenwerke() {
+    std::vector<const Ntt::Rechenwerk*> r = {&Ntt::kSkalar};
+    if (__builtin_cpu_supports("avx2")) r.push_back(&Ntt::kAvx2);
+    return r;
+}
+
+Gmp gmpProdukt(const Limbfolge& a, const Limbfolge& b) {
+    Gmp r;
+    mpz_mul(r.z(), Gmp(a).z(), Gmp(b).z());
+    return r;
+}
+
+// The value of x modulo m.
+Gmp rest(const Gmp& x, const Gmp& m) {
+    Gmp r;
+    mpz_mod(r.z(), x.z(), m.z());
+    return r;
+}
+
+TEST(Ntt, BeideRechenwerkeExaktUndGleich) {
+    std::mt19937_64 zufall(9);
+    for (const std::size_t laenge : {64, 128, 256, 512, 4096, 1 << 15}) {
+        // Factors filling the length exactly (la + lb - 1 = laenge) and a square.
+        const Limbfolge a = operand(zufall, laenge / 2, Muster::Zufall);
+        const Limbfolge b = operand(zufall, laenge / 2 + 1, Muster::Laeufe);
+        std::vector<Limbfolge> ergebnisse;
+        for (const Ntt::Rechenwerk* r : rechenwerke()) {
+            const Spektrum sa(a, laenge, *r), sb(b, laenge, *r);
+            Limbfolge produkt(a.size() + b.size()), quadrat(2 * a.size());
+            Ntt::produkt(produkt, sa, sb);
+            Ntt::produkt(quadrat, sa, sa);
+            EXPECT_EQ(Gmp(produkt), gmpProdukt(a, b)) << r->name << ", length " << laenge;
+            EXPECT_EQ(Gmp(quadrat), gmpProdukt(a, a)) << r->name << ", length " << laenge;
+            ergebnisse.push_back(produkt);
+        }
+        for (const Limbfolge& e : ergebnisse) EXPECT_EQ(e, ergebnisse.front()) << "length " << laenge;
+    }
+}
+
+// A factor's transform serves several products, and the product that uses it
+// up gives the same limbs.
+TEST(Ntt, SpektrumWiederverwendetUndVerbraucht) {
+    std::mt19937_64 zufall(10);
+    const std::size_t laenge = 2048;
+    const Limbfolge a = operand(zufall, 1000, Muster::Zufall), b = operand(zufall, 900, Muster::Zufall),
+               c = operand(zufall, 1024, Muster::AlleNeunen);
+    Spektrum sa(a, laenge);
+    const Spektrum sb(b, laenge), sc(c, laenge);
+    Limbfolge ab(a.size() + b.size()), ac(a.size() + c.size()), aa(2 * a.size());
+    Ntt::produkt(ab, sa, sb);
+    Ntt::produkt(ac, sa, sc);
+    EXPECT_EQ(Gmp(ab), gmpProdukt(a, b));
+    EXPECT_EQ(Gmp(ac), gmpProdukt(a, c));
+    Ntt::produkt(aa, std::move(sa), sa);
+    EXPECT_EQ(Gmp(aa), gmpProdukt(a, a));
+}
+
+TEST(Ntt, ZyklischModuloBHochLMinus1) {
+    std::mt19937_64 zufall(11);
+    for (const Ntt::Rechenwerk* r : rechenwerke()) {
+        for (const std::size_t laenge : {64, 1024, 1 << 14}) {
+            const Gmp modul = [&] {
+                Gmp m = potenzVonB(laenge);
+                mpz_sub_ui(m.z(), m.z(), 1);
+                return m;
+            }();
+            for (const Muster m : {Muster::Zufall, Muster::AlleNeunen}) {
+                const Limbfolge a = operand(zufall, laenge, m), b = operand(zufall, laenge - 3, Muster::Zufall);
+                const Spektrum sa(a, laenge, *r), sb(b, laenge, *r);
+                Limbfolge produkt(laenge), quadrat(laenge);
+                Ntt::produkt(produkt, sa, sb, Ergebnis::Zyklisch);
+                Ntt::produkt(quadrat, sa, sa, Ergebnis::Zyklisch);
+                EXPECT_EQ(rest(Gmp(produkt), modul), rest(gmpProdukt(a, b), modul)) << r->name << ", " << laenge;
+                EXPECT_EQ(rest(Gmp(quadrat), modul), rest(gmpProdukt(a, a), modul)) << r->name << ", " << laenge;
+            }
+        }
+    }
+}
+
+// (B^n - 1)^2 = B^2n - 2 B^n + 1: limbs 1, n - 1 zeros, B - 2, n - 1 limbs B - 1.
+void pruefeNeunenQuadrat(const Limbfolge& quadrat, std::size_t n) {
+    ASSERT_EQ(quadrat.size(), 2 * n);
+    EXPECT_EQ(quadrat[0], 1u);
+    EXPECT_EQ(quadrat[n], kBasis - 2);
+    for (std::size_t i = 1; i < n; ++i) ASSERT_EQ(quadrat[i], 0u) << i;
+    for (std::size_t i = n + 1; i < 2 * n; ++i) ASSERT_EQ(quadrat[i], kBasis - 1) << i;
+}
+
+// At the longest transform every coefficient of (B^n - 1)^2 is near its bound
+// n (B - 1)^2; one limb more is past the longest transform and takes the
+// Karatsuba step into halves that fit.
+TEST(Ntt, LaengsteTransformationUndDarueber) {
+    if (kSanitizer) GTEST_SKIP() << "hundreds of megabytes of transforms";
+    for (const std::size_t n : {Ntt::kMaxLaenge / 2, Ntt::kMaxLaenge / 2 + 1}) {
+        const Limbfolge neunen(n, kBasis - 1);
+        Limbfolge quadrat(2 * n);
+        quadriere(quadrat, neunen);
+        pruefeNeunenQuadrat(quadrat, n);
+        multipliziere(quadrat, neunen, neunen);
+        pruefeNeunenQuadrat(quadrat, n);
+    }
+}
+
+}  // namespace
+}  // namespace LangZahlRechnen::Kern::Test

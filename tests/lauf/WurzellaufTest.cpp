@@ -1,0 +1,264 @@
+// The run: its lines against the digit-by-digit passes it replaces and against
+// GMP, its input conversion, its clock and its errors.
+#include "Wurzellauf.hpp"
+
+#include "LangZahlRechnen.hpp"
+
+#include <gmp.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <random>
+
+using namespace LangZahlRechnen;
+using Mirtabo::Laufbegleiter;
+using Mirtabo::wurzelLauf;
+
+namespace {
+
+using Zeitpunkt = Laufbegleiter::Uhr::time_point;
+using namespace std::chrono_literals;
+
+class Testbegleiter : public Laufbegleiter {
+public:
+    Zeitpunkt zeiten[2] = {Zeitpunkt(100s), Zeitpunkt(100'250ms)};
+    int gelesen = 0, begonnen = 0, beendet = 0;
+    void rechnungBeginnt() override { ++begonnen; }
+    void rechnungEndet() noexcept override { ++beendet; }
+    Zeitpunkt uhr() override { return zeiten[gelesen++ % 2]; }
+};
+
+std::string text(const TFeld& f) {
+    std::string s;
+    FeldToStr(f, s);
+    return s;
+}
+
+// The root line as one pass per decimal place finds it: the candidates 10w,
+// 10w + 1, ... squared anew until the square is no longer below N * 100^k.
+std::string wurzelZeileDerDurchlaeufe(const std::string& radikand, std::uint32_t nk) {
+    TFeld r, w, q, hundert, zehn, eins;
+    FeldFromStr(radikand, r);
+    FeldFromCardinal(hundert, 100);
+    FeldFromCardinal(zehn, 10);
+    FeldFromCardinal(eins, 1);
+    FeldISqrt(w, r);
+    std::string zeile = text(w) + ",";
+    for (std::uint32_t k = 0; k < nk; ++k) {
+        FeldMul(w, w, zehn);
+        FeldMul(q, w, w);
+        FeldMul(r, r, hundert);
+        int d = 0;
+        while (FeldLess(q, r)) {
+            ++d;
+            FeldAdd(w, w, eins);
+            FeldMul(q, w, w);
+        }
+        if (d > 0) {
+            --d;
+            FeldSub(w, w, eins);
+        }
+        zeile += static_cast<char>('0' + d);
+    }
+    return zeile;
+}
+
+std::array<std::string, 4> zeilen(const std::string& radikand, const std::string& nk) {
+    Testbegleiter begleiter;
+    return wurzelLauf(radikand, nk, begleiter).zeilen;
+}
+
+TEST(Wurzellauf, ZeilenDerBekanntenFaelle) {
+    const struct {
+        const char* radikand;
+        const char* nk;
+        const char* wurzel;
+        const char* kontrolle;
+    } faelle[] = {
+        {"2", "23", "1,41421356237309504880168", "1,9999999999999999999999753242086479808039708224"},
+        {"2", "1", "1,4", "1,96"},
+        {"2", "0", "1,", "1,"},
+        {"1001", "0", "31,", "961,"},
+        {"4", "3", "2,000", "4,000000"},
+        {"0", "3", "0,000", "0,000000"},
+        {"1", "3", "1,000", "1,000000"},
+        {"123456789012345678901234567890", "10", "351364182882014,4253111222",
+         "123456789012345678901234541066,98996177226702333284"},
+        {"0002", "5", "1,41421", "1,9999899241"},
+        {"10", "1", "3,1", "9,61"},
+        {"1000", "1", "31,6", "998,56"},
+        {"", "3", "0,000", "0,000000"},
+        {"", "0", "0,", "0,"},
+        {"000000000000000000000000000049", "2", "7,00", "49,0000"},
+        {"99", "2", "9,94", "98,8036"},
+    };
+    for (const auto& f : faelle) {
+        const auto z = zeilen(f.radikand, f.nk);
+        EXPECT_EQ(z[0], "Wurzel=");
+        EXPECT_EQ(z[1], f.wurzel) << f.radikand << " / " << f.nk;
+        EXPECT_EQ(z[2], "Kontrolle=");
+        EXPECT_EQ(z[3], f.kontrolle) << f.radikand << " / " << f.nk;
+    }
+}
+
+TEST(Wurzellauf, WurzelzeileGleichDenZiffernweisenDurchlaeufen) {
+    std::mt19937_64 zufall(7);
+    for (int runde = 0; runde < 300; ++runde) {
+        std::string radikand;
+        const std::size_t stellen = zufall() % 31;
+        for (std::size_t i = 0; i < stellen; ++i) radikand += static_cast<char>('0' + zufall() % 10);
+        const auto nk = static_cast<std::uint32_t>(zufall() % 201);
+        ASSERT_EQ(zeilen(radikand, std::to_string(nk))[1], wurzelZeileDerDurchlaeufe(radikand, nk))
+            << radikand << " / " << nk;
+    }
+}
+
+TEST(Wurzellauf, GrosseLaeufeWieGmp) {
+#if defined(__SANITIZE_ADDRESS__)
+    const std::uint32_t groessen[] = {1'000, 20'000};
+#else
+    const std::uint32_t groessen[] = {1'000, 20'000, 300'000};
+#endif
+    for (const std::uint32_t nk : groessen) {
+        const std::string radikand = "123456789012345678901234567890";
+        mpz_t w, k;
+        mpz_init_set_str(w, radikand.c_str(), 10);
+        mpz_init(k);
+        mpz_ui_pow_ui(k, 10, 2 * static_cast<unsigned long>(nk));
+        mpz_mul(w, w, k);
+        mpz_sqrt(w, w);
+        mpz_mul(k, w, w);
+        std::string ws(mpz_sizeinbase(w, 10) + 1, '\0'), ks(mpz_sizeinbase(k, 10) + 1, '\0');
+        mpz_get_str(ws.data(), 10, w);
+        mpz_get_str(ks.data(), 10, k);
+        ws.resize(ws.find('\0'));
+        ks.resize(ks.find('\0'));
+        mpz_clears(w, k, nullptr);
+
+        const auto z = zeilen(radikand, std::to_string(nk));
+        EXPECT_EQ(z[1], Mirtabo::mitKomma(ws, nk)) << nk;
+        EXPECT_EQ(z[3], Mirtabo::mitKomma(ks, 2ull * nk)) << nk;
+        EXPECT_EQ(z[1].substr(0, 16), "351364182882014,");
+    }
+}
+
+TEST(Wurzellauf, FehleingabeWirftFehlerOhneDieUhrZuStarten) {
+    const struct {
+        const char* radikand;
+        const char* nk;
+        Fehler::Art art;
+        const char* meldung;
+    } faelle[] = {
+        {"12a4", "23", Fehler::Art::Konvertierung, "'a' ist kein gültiger Integerwert"},
+        {"1 2", "x", Fehler::Art::Konvertierung, "' ' ist kein gültiger Integerwert"},
+        {"2", "", Fehler::Art::Konvertierung, "'' ist kein gültiger Integerwert"},
+        {"2", "-5", Fehler::Art::Bereich, "Fehler bei Bereichsprüfung"},
+        {"2", "  -7", Fehler::Art::Bereich, "Fehler bei Bereichsprüfung"},
+        {"2", "7 ", Fehler::Art::Konvertierung, "'7 ' ist kein gültiger Integerwert"},
+        {"2", "0x10", Fehler::Art::Konvertierung, "'0x10' ist kein gültiger Integerwert"},
+        {"2", "+", Fehler::Art::Konvertierung, "'+' ist kein gültiger Integerwert"},
+        {"2", "4294967296", Fehler::Art::Konvertierung,
+         "'4294967296' ist kein gültiger Integerwert"},
+        {"€", "5", Fehler::Art::Konvertierung, "'€' ist kein gültiger Integerwert"},
+    };
+    for (const auto& f : faelle) {
+        Testbegleiter begleiter;
+        try {
+            wurzelLauf(f.radikand, f.nk, begleiter);
+            ADD_FAILURE() << "no error for " << f.radikand << " / " << f.nk;
+        } catch (const Fehler& e) {
+            EXPECT_EQ(e.art(), f.art);
+            EXPECT_STREQ(e.what(), f.meldung);
+        }
+        EXPECT_EQ(begleiter.begonnen, 0);
+        EXPECT_EQ(begleiter.gelesen, 0);
+    }
+}
+
+TEST(Wurzellauf, StellenMitLeerzeichenUndVorzeichen) {
+    const std::pair<const char*, std::uint32_t> faelle[] = {
+        {"23", 23}, {" 7", 7}, {"+7", 7}, {"  +0", 0}, {"-0", 0}, {"000012", 12},
+        {"4294967295", 4'294'967'295u},
+    };
+    for (const auto& [text, wert] : faelle) EXPECT_EQ(Mirtabo::nachkommastellenAusText(text), wert);
+}
+
+// The clock a run reads moves on evenly whatever the time of day does
+// meanwhile; each row gives its readings for a run across such a jump of the
+// time of day, as a machine's monotonic clock counts them since boot.
+TEST(Wurzellauf, SekundenSindDieVergangeneZeitUeberSpruengeDerUhrzeit) {
+    const struct {
+        const char* tageszeit;
+        Laufbegleiter::Uhr::duration start, dauer;
+        const char* label;
+    } faelle[] = {
+        {"within the day, 10:00:00.00 to 10:00:00.25", 36'000s, 250ms, "0.25 sek."},
+        {"midnight, 23:59:59.50 to 00:00:00.25", 86'399'500ms, 750ms, "0.75 sek."},
+        {"to winter time, 02:59:59.60 CEST to 02:00:00.41 CET", 3 * 86'400s + 123ms, 810ms, "0.81 sek."},
+        {"to summer time, 01:59:59.60 CET to 03:00:00.40 CEST", 200 * 86'400s, 800ms, "0.80 sek."},
+        {"clock set back by the time service, 12:00:05.00 to 12:00:00.30", 1'000'000s, 300ms, "0.30 sek."},
+        {"clock set ahead by a day, 08:00:00.00 to 08:00:01.50 next day", 55s, 1500ms, "1.50 sek."},
+    };
+    for (const auto& f : faelle) {
+        Testbegleiter begleiter;
+        begleiter.zeiten[0] = Zeitpunkt(f.start);
+        begleiter.zeiten[1] = Zeitpunkt(f.start + f.dauer);
+        const auto ergebnis = wurzelLauf("2", "23", begleiter);
+        EXPECT_EQ(Mirtabo::sekundenText(ergebnis.sekunden, "."), f.label) << f.tageszeit;
+        EXPECT_EQ(ergebnis.sekunden, std::chrono::duration<long double>(f.dauer).count()) << f.tageszeit;
+        EXPECT_EQ(begleiter.gelesen, 2);
+        EXPECT_EQ(begleiter.begonnen, 1);
+        EXPECT_EQ(begleiter.beendet, 1);
+    }
+}
+
+TEST(Wurzellauf, LiestEineMonotoneUhrWennDieOberflaecheKeineGibt) {
+    static_assert(Laufbegleiter::Uhr::is_steady);
+    Laufbegleiter begleiter;
+    const Zeitpunkt vorher = Laufbegleiter::Uhr::now();
+    const long double sekunden = wurzelLauf("2", "100000", begleiter).sekunden;
+    EXPECT_GE(sekunden, 0);
+    EXPECT_LE(sekunden, std::chrono::duration<long double>(Laufbegleiter::Uhr::now() - vorher).count());
+}
+
+TEST(Wurzellauf, BeendetDasBeschaeftigtzeichenBeiSpeichermangel) {
+    // Memory runs out at the first or at the second clock reading.
+    for (const int fehlschlag : {0, 1}) {
+        struct Erschoepft : Testbegleiter {
+            int fehlschlag = 0;
+            Zeitpunkt uhr() override {
+                if (gelesen++ == fehlschlag) throw std::bad_alloc();
+                return {};
+            }
+        } begleiter;
+        begleiter.fehlschlag = fehlschlag;
+        try {
+            wurzelLauf("2", "1000", begleiter);
+            ADD_FAILURE() << "no error";
+        } catch (const Fehler& e) {
+            EXPECT_EQ(e.art(), Fehler::Art::Speicher);
+            EXPECT_STREQ(e.what(), "Zu wenig Arbeitsspeicher");
+        }
+        EXPECT_EQ(begleiter.begonnen, 1) << fehlschlag;
+        EXPECT_EQ(begleiter.beendet, 1) << fehlschlag;
+    }
+}
+
+TEST(Wurzellauf, SekundenUndMeldungenWieSieDerNutzerLiest) {
+    EXPECT_EQ(Mirtabo::sekundenText(0.05L, ","), "0,05 sek.");
+    EXPECT_EQ(Mirtabo::sekundenText(12.345L, "."), "12.35 sek.");
+    EXPECT_EQ(Mirtabo::sekundenText(0, ","), "0,00 sek.");
+    EXPECT_EQ(Mirtabo::meldungMitPunkt("Fehler bei Bereichsprüfung"), "Fehler bei Bereichsprüfung.");
+    EXPECT_EQ(Mirtabo::meldungMitPunkt("'' ist kein gültiger Integerwert"),
+              "'' ist kein gültiger Integerwert.");
+    EXPECT_EQ(Mirtabo::meldungMitPunkt("Ende."), "Ende.");
+    EXPECT_EQ(Mirtabo::meldungMitPunkt("Klammer)"), "Klammer)");
+}
+
+TEST(Wurzellauf, UhrLaeuftInnerhalbDesTages) {
+    const long double t = Mirtabo::tageszeitSekunden();
+    EXPECT_GE(t, 0);
+    EXPECT_LT(t, 86'400);
+}
+
+}  // namespace
