@@ -17,6 +17,4 @@ Fehler Fehler::divisionDurchNull() {
 
 Fehler Fehler::bereich() { return {Art::Bereich, "Fehler bei Bereichsprüfung"}; }
 
-Fehler Fehler::ueberlauf() { return {Art::Ueberlauf, "Integerüberlauf"}; }
-
 }  // namespace LangZahlRechnen

@@ -13,7 +13,6 @@
 #include "FeldIntern.hpp"
 
 #include <cmath>
-#include <new>
 #include <vector>
 
 namespace LangZahlRechnen {
@@ -22,11 +21,7 @@ namespace {
 using Arbeitsfeld = std::vector<long double>;
 
 Arbeitsfeld arbeitsfeld(std::size_t n) {
-    try {
-        return Arbeitsfeld(n);
-    } catch (const std::bad_alloc&) {
-        throw Fehler::speicher();
-    }
+    return alsSpeicherfehler([n] { return Arbeitsfeld(n); });
 }
 
 long double reSchaetzung(const Arbeitsfeld& U, const Arbeitsfeld& V, std::size_t j) {

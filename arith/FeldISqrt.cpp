@@ -2,7 +2,6 @@
 #include "FeldIntern.hpp"
 
 #include <algorithm>
-#include <new>
 
 namespace LangZahlRechnen {
 namespace {
@@ -41,14 +40,12 @@ void newtonWurzel(TFeld& r, const TFeld& a) {
 }
 
 void kernWurzel(TFeld& r, const TFeld& a, std::size_t limbs) {
-    try {
+    alsSpeicherfehler([&] {
         const auto radikand = Intern::alsKernLimbs(a, limbs);
         std::vector<Kern::Limb> wurzel((limbs + 1) / 2);
         Kern::radiziere(wurzel, radikand);
         Intern::ausKernLimbs(r, wurzel);
-    } catch (const std::bad_alloc&) {
-        throw Fehler::speicher();
-    }
+    });
 }
 
 }  // namespace

@@ -1,12 +1,12 @@
 // The product. Small factors use the extended-real schoolbook loop below; from
 // kMulSchwelle limbs in the shorter factor on, the limb kernels take over
-// (Karatsuba, then an exact number-theoretic transform) and give the same
-// limbs, since both compute the exact product.
+// (their schoolbook loop, then an exact number-theoretic transform, Karatsuba
+// only past the longest transform) and give the same limbs, since both compute
+// the exact product.
 #include "FeldIntern.hpp"
 
 #include <algorithm>
 #include <cmath>
-#include <new>
 
 namespace LangZahlRechnen {
 namespace {
@@ -33,7 +33,7 @@ void schulProdukt(TFeld& r, const TFeld& a, const TFeld& b, std::size_t laenge) 
 }
 
 void kernProdukt(TFeld& r, const TFeld& a, const TFeld& b, std::size_t laenge) {
-    try {
+    alsSpeicherfehler([&] {
         const auto x = Intern::alsKernLimbs(a, a.size() - 1);
         std::vector<Kern::Limb> produkt(laenge - 1);
         if (&a == &b) {
@@ -44,9 +44,7 @@ void kernProdukt(TFeld& r, const TFeld& a, const TFeld& b, std::size_t laenge) {
         }
         r.resize(laenge);
         std::copy(produkt.begin(), produkt.end(), r.data() + 1);
-    } catch (const std::bad_alloc&) {
-        throw Fehler::speicher();
-    }
+    });
 }
 
 void produktIn(TFeld& r, const TFeld& a, const TFeld& b) {

@@ -16,9 +16,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "kernels/Faeden.hpp"
@@ -30,7 +32,7 @@ static_assert(std::numeric_limits<long double>::digits == 64,
 
 inline constexpr long double kBasis = 1'000'000'000.0L;  // B = 10^9
 
-// The errors a user can meet, each with the platform's German message.
+// The errors a user can meet, each with its fixed German message.
 class Fehler : public std::runtime_error {
 public:
     enum class Art {
@@ -38,7 +40,6 @@ public:
         Speicher,           // "Zu wenig Arbeitsspeicher"
         DivisionDurchNull,  // "Gleitkommadivision durch Null"
         Bereich,            // "Fehler bei Bereichsprüfung"
-        Ueberlauf,          // "Integerüberlauf"
     };
 
     Fehler(Art art, const std::string& meldung)
@@ -51,12 +52,21 @@ public:
     static Fehler speicher();
     static Fehler divisionDurchNull();
     static Fehler bereich();
-    static Fehler ueberlauf();
 
 private:
     Art art_;
     std::string meldung_;
 };
+
+// f(), with running out of memory (std::bad_alloc) raised as Fehler::speicher().
+template <class F>
+decltype(auto) alsSpeicherfehler(F&& f) {
+    try {
+        return std::forward<F>(f)();
+    } catch (const std::bad_alloc&) {
+        throw Fehler::speicher();
+    }
+}
 
 // A resizable array of extended reals with value semantics. Growing keeps every
 // element (the reserved slot included) and sets the new ones to +0.0; running

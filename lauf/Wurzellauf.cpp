@@ -10,7 +10,6 @@
 #include <charconv>
 #include <chrono>
 #include <ctime>
-#include <new>
 
 namespace Mirtabo {
 
@@ -88,7 +87,7 @@ long double tageszeitSekunden() {
     localtime_r(&sekunden, &ortszeit);
     const auto ms = duration_cast<milliseconds>(jetzt.time_since_epoch()).count() % 1000;
     const long double h = ortszeit.tm_hour, m = ortszeit.tm_min, s = ortszeit.tm_sec;
-    return ((h * 3600.0f + m * 60.0f) + s * 1.0f) + static_cast<long double>(ms) / 1000.0f;
+    return ((h * 3600 + m * 60) + s) + static_cast<long double>(ms) / 1000;
 }
 
 std::uint32_t nachkommastellenAusText(std::string_view text) {
@@ -132,11 +131,7 @@ std::string meldungMitPunkt(std::string_view meldung) {
 
 Laufergebnis wurzelLauf(std::string_view radikand, std::string_view nachkommastellen,
                         Laufbegleiter& begleiter) {
-    try {
-        return lauf(radikand, nachkommastellen, begleiter);
-    } catch (const std::bad_alloc&) {
-        throw Fehler::speicher();
-    }
+    return LangZahlRechnen::alsSpeicherfehler([&] { return lauf(radikand, nachkommastellen, begleiter); });
 }
 
 }  // namespace Mirtabo

@@ -30,5 +30,7 @@ protected:
     bool eventFilter(QObject* beobachtet, QEvent* ereignis) override;
 };
 
-// The one window, set at program start.
+// The one window, set at program start. No code reads it (Qt reaches the
+// window through its own objects); it stays as the name of the program's one
+// window for a reader and in a debugger.
 extern TLW* LW;

@@ -18,7 +18,7 @@ namespace {
 
 constexpr std::size_t kZeilenJeGruppe = 16;
 
-// Column sums, on the stack for the small products of the Karatsuba leaves.
+// Column sums, on the stack for the small products below the transform threshold.
 class Spalten {
 public:
     Spalten(const Spalten&) = delete;

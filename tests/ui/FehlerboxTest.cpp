@@ -71,8 +71,6 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::newRow("Bereich") << std::make_exception_ptr(LangZahlRechnen::Fehler::bereich())
                                  << QStringLiteral("Fehler bei Bereichsprüfung.");
-        QTest::newRow("Überlauf") << std::make_exception_ptr(LangZahlRechnen::Fehler::ueberlauf())
-                                  << QStringLiteral("Integerüberlauf.");
         QTest::newRow("kein Integer") << std::make_exception_ptr(LangZahlRechnen::Fehler::keinInteger("x"))
                                       << QStringLiteral("'x' ist kein gültiger Integerwert.");
         QTest::newRow("Speicher") << std::make_exception_ptr(std::bad_alloc())

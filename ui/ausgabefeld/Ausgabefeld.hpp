@@ -17,13 +17,9 @@ class QMenu;
 // copyable. It offers the part of QPlainTextEdit that the window uses, under the same names.
 //
 // Why not QPlainTextEdit: a run of a million places writes a line of a million and one of two
-// million digits, and QPlainTextEdit shapes and lays out every glyph of both. Measured the same
-// way on the offscreen platform (bench/ausgabefeld, Qt 6.4): QPlainTextEdit takes the four lines
-// in 0.5 s and needs 1.1 s to the first paint, 0.45 to 0.57 s to repaint after one step of the
-// scroll bar, 1.4 s per key typed into the long line, and 12 MiB of heap, its copy of the text included. This box keeps
-// each line as its text with a sparse table of x offsets (AusgabefeldZeile) and lays out and
-// paints only the pieces that reach into the box: 6 ms to the first paint, 0.2 to 0.4 ms per
-// scroll step, 3 to 5 ms per key, 1 MiB beyond the text, which it shares with the caller.
+// million digits, and QPlainTextEdit shapes and lays out every glyph of both. This box keeps each
+// line as its text with a sparse table of x offsets (AusgabefeldZeile) and lays out and paints
+// only the pieces that reach into the box. Figures of both: bench/ausgabefeld/README.md.
 class Ausgabefeld : public QAbstractScrollArea {
     Q_OBJECT
 

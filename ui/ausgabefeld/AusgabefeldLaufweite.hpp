@@ -7,15 +7,14 @@
 
 // The advance of a run of text in the box's font.
 //
-// Shaping a run with QFontMetricsF costs 80 to 150 ns per character here (DejaVu and Liberation,
-// Qt 6.4), so laying out the two long lines of a run of a million places that way would take 0.3
-// to 0.5 s. Those lines are digits, and the usual fonts give every digit one advance and no
-// kerning between digits. Where pair kerning is all that shaping adds to the advances, the width
-// of a run is the sum of its glyph advances plus the kerning of each adjacent pair; with no digit
-// pair kerned, a run of digits is as wide as the sum of its digits' advances, which a table gives
-// at about 1 ns per digit (2 ms for two million digits). Whether the font behaves so is measured
-// once per font, on all hundred digit pairs; a run holding any other character, and every run in
-// a font that kerns digits, is shaped exactly.
+// Shaping a run with QFontMetricsF is too slow for the two long lines of a run of a million
+// places (figures: bench/ausgabefeld/README.md). Those lines are digits, and the usual fonts give
+// every digit one advance and no kerning between digits. Where pair kerning is all that shaping
+// adds to the advances, the width of a run is the sum of its glyph advances plus the kerning of
+// each adjacent pair; with no digit pair kerned, a run of digits is as wide as the sum of its
+// digits' advances, which a table gives. Whether the font behaves so is measured once per font,
+// on all hundred digit pairs; a run holding any other character, and every run in a font that
+// kerns digits, is shaped exactly.
 class AusgabefeldLaufweite {
 public:
     explicit AusgabefeldLaufweite(const QFontMetricsF& metrik);

@@ -13,16 +13,12 @@
 // a piece of the line begins and the x offset at which it is drawn. The offset of any index is
 // its piece's offset plus the advance of the at most `kStueck` characters before it in the piece;
 // offsets grow with the index, so the piece under an x offset is found by binary search. A change
-// costs one pass over the line, a query O(log n + kStueck) and memory one support point per piece,
-// a few percent of the text's own. Each piece is drawn on its own at its offset, so what is drawn
+// costs one pass over the line, a query O(log n + kStueck) and memory one support point per piece. Each piece is drawn on its own at its offset, so what is drawn
 // and where the caret and the selection go agree, whatever the font does inside a piece.
 class AusgabefeldZeile {
 public:
-    // Measured from 16 to 1024 (bench/ausgabefeld): the digit lines lay out in about the same
-    // time whatever the length; a repaint, which shapes every piece it draws, took twice as long
-    // at 1024; lines of other characters, shaped piece by piece, were slowest at 16 (per-call
-    // costs) and about equal from 64 up. 64 keeps the support points at an eighth of the text's
-    // memory and a repaint at two or three pieces per line.
+    // 64 keeps the support points (16 bytes) at an eighth of the text's memory (2 bytes a
+    // character); why not shorter or longer: bench/ausgabefeld/README.md.
     static constexpr qsizetype kStueck = 64;
 
     AusgabefeldZeile(QString text, const AusgabefeldLaufweite& laufweite);
