@@ -2,15 +2,22 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cassert>
+#include <mutex>
 #include <vector>
+
+#include "Faeden.hpp"
+#include "Parallel.hpp"
 
 namespace LangZahlRechnen::Kern::Ntt {
 namespace {
 
 // Twiddle factors of one prime up to some length, grown on demand, each level
-// in a block of its own that never moves. The program has one thread.
+// in a block of its own that never moves. Any number of threads read the
+// levels at once: a level is written before its release through stufen_ and
+// never again, and one lock orders the threads that grow the table.
 class Tafel {
 public:
     explicit Tafel(const Primzahl& p) : p_(p) {}
@@ -19,7 +26,10 @@ public:
 
     // Levels up to n/2.
     const Drehfaktoren& fuer(std::size_t laenge) {
-        while (stufen_ < laenge / 2) wachse();
+        if (stufen_.load(std::memory_order_acquire) < laenge / 2) {
+            std::lock_guard sperre(wachsen_);
+            while (stufen_.load(std::memory_order_relaxed) < laenge / 2) wachse();
+        }
         return tafel_;
     }
 
@@ -27,7 +37,8 @@ private:
     // The next level h: w_{2h}^(2i) = w_h^i is in the level below, and
     // w_{2h}^(2i+1) = w_h^i w_{2h} takes one product (Shoup, no division).
     void wachse() {
-        const std::size_t h = stufen_ == 0 ? 1 : 2 * stufen_;
+        const std::size_t oben = stufen_.load(std::memory_order_relaxed);
+        const std::size_t h = oben == 0 ? 1 : 2 * oben;
         const std::size_t index = std::countr_zero(h);
         Puffer w(h), ws(h);
         if (h == 1) {
@@ -45,7 +56,7 @@ private:
         }
         tafel_.stufen[index] = {w.data(), ws.data()};
         bloecke_[index] = {std::move(w), std::move(ws)};
-        stufen_ = h;
+        stufen_.store(h, std::memory_order_release);
     }
 
     std::uint32_t mal(std::uint32_t x, Konstante k) const {
@@ -69,7 +80,8 @@ private:
 
     Primzahl p_;
     std::uint64_t barrett_ = ~std::uint64_t{0} / p_.p;
-    std::size_t stufen_ = 0;  // the highest level there
+    std::atomic<std::size_t> stufen_{0};  // the highest level there
+    std::mutex wachsen_;
     Drehfaktoren tafel_{};
     std::array<Block, kMaxLog> bloecke_;
 };
@@ -79,19 +91,101 @@ const Drehfaktoren& drehfaktoren(std::size_t prim, std::size_t laenge) {
     return tafeln[prim].fuer(laenge);
 }
 
-// out := the coefficients c_k, k < n, carried into limbs. Exakt: out has
-// n + 1 limbs and the last takes the final carry. Zyklisch: out has n limbs
-// and what passes the top is added again at the bottom (B^n = 1).
-void zusammensetzen(std::span<Limb> out, const Rechenwerk& rw, const std::uint32_t* r, std::size_t n,
-                    std::size_t laenge, Ergebnis ende) {
-    const Garner g(laenge);
-    constexpr std::size_t kBlock = 1024;  // a multiple of every kernel's lanes
+// Spreading a transform over threads: from kParallelAb on (a length), the
+// upper stages run by ranges of kStueck values and the blocks below
+// kBlockGrenze, which stay in the core's own cache, whole on one thread each;
+// every value goes through the same operations as on one thread.
+// A thread takes part for every kProFaden values of the three rows.
+constexpr std::size_t kParallelAb = std::size_t{1} << 16;
+constexpr std::size_t kProFaden = std::size_t{1} << 15;
+constexpr std::size_t kBlockGrenze = std::size_t{1} << 14;
+constexpr std::size_t kStueck = std::size_t{1} << 12;
+
+unsigned faedenFuer(std::size_t laenge) {
+    if (laenge < kParallelAb) return 1;
+    return static_cast<unsigned>(std::min<std::size_t>(faeden(), 3 * laenge / kProFaden));
+}
+
+// The twiddle tables of the three primes for one length, fetched (and grown)
+// before any thread starts.
+struct Tafeln {
+    std::array<const Drehfaktoren*, 3> t;
+    explicit Tafeln(std::size_t laenge)
+        : t{&drehfaktoren(0, laenge), &drehfaktoren(1, laenge), &drehfaktoren(2, laenge)} {}
+    const Drehfaktoren& operator[](std::size_t i) const noexcept { return *t[i]; }
+};
+
+// schritt(i, b, j0, j1) for the blocks b < bloecke of the three rows i, each
+// over j < breite cut into ranges.
+template <class F>
+void inStuecken(std::size_t bloecke, std::size_t breite, unsigned f, const F& schritt) {
+    const std::size_t stuecke = std::max<std::size_t>(1, breite / kStueck), je = breite / stuecke;
+    jedes(3 * bloecke * stuecke, f, [&](std::size_t k) {
+        const std::size_t c = k % stuecke, b = k / stuecke % bloecke, i = k / stuecke / bloecke;
+        schritt(i, b, c * je, c == stuecke - 1 ? breite : (c + 1) * je);
+    });
+}
+
+// The forward transforms of the rows w + i laenge, i < 3; obenNull as for
+// Rechenwerk::vorwaertsObenNull.
+void vorwaertsDrei(const Rechenwerk& r, std::uint32_t* w, std::size_t laenge, bool obenNull, const Tafeln& t,
+                   unsigned f) {
+    std::size_t n = laenge, bloecke = 1;
+    if (f > 1 && obenNull) {
+        const std::size_t h = n / 2;
+        inStuecken(1, h, f, [&](std::size_t i, std::size_t, std::size_t j0, std::size_t j1) {
+            r.obenNullStufe(w + i * laenge, h, j0, j1, kPrimzahlen[i], t[i]);
+        });
+        n = h, bloecke = 2, obenNull = false;
+    }
+    while (f > 1 && n > kBlockGrenze) {
+        const std::size_t q = n / 4;
+        inStuecken(bloecke, q, f, [&](std::size_t i, std::size_t b, std::size_t j0, std::size_t j1) {
+            r.vierVorwaerts(w + i * laenge + b * n, q, j0, j1, kPrimzahlen[i], t[i]);
+        });
+        n = q, bloecke *= 4;
+    }
+    jedes(3 * bloecke, f, [&](std::size_t k) {
+        const std::size_t i = k / bloecke;
+        (obenNull ? r.vorwaertsObenNull : r.vorwaerts)(w + i * laenge + k % bloecke * n, n, kPrimzahlen[i], t[i]);
+    });
+}
+
+void rueckwaertsDrei(const Rechenwerk& r, std::uint32_t* w, std::size_t laenge, const Tafeln& t, unsigned f) {
+    std::size_t n = laenge, bloecke = 1;
+    while (f > 1 && n > kBlockGrenze) n /= 4, bloecke *= 4;
+    jedes(3 * bloecke, f, [&](std::size_t k) {
+        const std::size_t i = k / bloecke;
+        r.rueckwaerts(w + i * laenge + k % bloecke * n, n, kPrimzahlen[i], t[i]);
+    });
+    for (; n < laenge; n *= 4) {
+        const std::size_t q = n;
+        bloecke /= 4;
+        inStuecken(bloecke, q, f, [&](std::size_t i, std::size_t b, std::size_t j0, std::size_t j1) {
+            r.vierRueckwaerts(w + i * laenge + b * 4 * q, q, j0, j1, kPrimzahlen[i], t[i]);
+        });
+    }
+}
+
+constexpr std::size_t kBlock = 1024;  // a multiple of every kernel's lanes
+// Coefficients carried into limbs by one thread at a time.
+constexpr std::size_t kTeil = 64 * kBlock;
+
+// The limbs of the coefficients c_k, anfang <= k < ende, into out[k], with no
+// carry coming in; returns what passes on to limb `ende`. The inverse
+// transforms z hold c_k at index -k mod laenge (see multipliziere).
+std::uint64_t setzeZusammen(Limb* out, const Rechenwerk& rw, const Garner& g, const std::uint32_t* z,
+                            std::size_t laenge, std::size_t anfang, std::size_t ende) {
+    alignas(64) std::array<std::uint32_t, 3 * kBlock> rz;
     alignas(64) std::array<std::uint32_t, kBlock> x1, k2, k3;
     // v = lo_k + hi_(k-1) + carry < 1.8e18 + 8e17 + 2.6e9 < 2^64; carry < 2.6e9.
     std::uint64_t carry = 0, hi = 0;
-    for (std::size_t start = 0; start < n; start += kBlock) {
-        const std::size_t stueck = std::min(kBlock, n - start);
-        rw.garner(g, r + start, laenge, std::min(kBlock, laenge - start), x1.data(), k2.data(), k3.data());
+    for (std::size_t start = anfang; start < ende; start += kBlock) {
+        const std::size_t stueck = std::min(kBlock, ende - start), m = std::min(kBlock, laenge - start);
+        for (std::size_t i = 0; i < 3; ++i) {
+            for (std::size_t j = 0; j < m; ++j) rz[i * kBlock + j] = z[i * laenge + ((laenge - start - j) & (laenge - 1))];
+        }
+        rw.garner(g, rz.data(), kBlock, m, x1.data(), k2.data(), k3.data());
         for (std::size_t j = 0; j < stueck; ++j) {
             const std::uint64_t v = x1[j] + std::uint64_t{Garner::p1} * k2[j] + Garner::P0 * k3[j] + hi + carry;
             out[start + j] = static_cast<Limb>(v % kBasis);
@@ -99,19 +193,40 @@ void zusammensetzen(std::span<Limb> out, const Rechenwerk& rw, const std::uint32
             hi = Garner::P1 * k3[j];
         }
     }
-    std::uint64_t rest = hi + carry;
+    return hi + carry;
+}
+
+// out[pos ..] += wert; returns what passes the top of out.
+std::uint64_t addiereAb(std::span<Limb> out, std::size_t pos, std::uint64_t wert) {
+    for (std::size_t k = pos; k < out.size() && wert != 0; ++k) {
+        const std::uint64_t v = out[k] + wert;
+        out[k] = static_cast<Limb>(v % kBasis);
+        wert = v / kBasis;
+    }
+    return wert;
+}
+
+// out := the coefficients c_k, k < n, carried into limbs. Exakt: out has
+// n + 1 limbs and the last takes the final carry. Zyklisch: out has n limbs
+// and what passes the top is added again at the bottom (B^n = 1). Pieces of
+// kTeil coefficients are carried on their own, then their carries passed on
+// in order: out and what passes its top are those of one pass from the bottom.
+void zusammensetzen(std::span<Limb> out, const Rechenwerk& rw, const std::uint32_t* z, std::size_t n,
+                    std::size_t laenge, Ergebnis ende, unsigned f) {
+    const Garner g(laenge);
+    const std::size_t teile = f > 1 ? (n + kTeil - 1) / kTeil : 1, je = f > 1 ? kTeil : n;
+    std::vector<std::uint64_t> weiter(teile);
+    jedes(teile, f, [&](std::size_t k) {
+        weiter[k] = setzeZusammen(out.data(), rw, g, z, laenge, k * je, std::min(n, (k + 1) * je));
+    });
+    if (ende == Ergebnis::Exakt) out[n] = 0;
+    std::uint64_t rest = 0;
+    for (std::size_t k = 0; k < teile; ++k) rest += addiereAb(out, std::min(n, (k + 1) * je), weiter[k]);
     if (ende == Ergebnis::Exakt) {
-        assert(rest < kBasis);
-        out[n] = static_cast<Limb>(rest);
+        assert(rest == 0);
         return;
     }
-    while (rest != 0) {
-        for (std::size_t k = 0; k < n && rest != 0; ++k) {
-            const std::uint64_t v = out[k] + rest;
-            out[k] = static_cast<Limb>(v % kBasis);
-            rest = v / kBasis;
-        }
-    }
+    while (rest != 0) rest = addiereAb(out, 0, rest);
 }
 
 // The inverse transforms of x y into ziel (3 * laenge entries, may be x's own
@@ -132,13 +247,13 @@ void multipliziere(std::span<Limb> out, const Spektrum& x, const Spektrum& y, st
     }
     assert(e == Ergebnis::Exakt || out.size() == laenge);
     const Rechenwerk& r = x.rechenwerk();
-    for (std::size_t i = 0; i < 3; ++i) {
-        std::uint32_t* zi = ziel + i * laenge;
-        r.punktweise(zi, x.werte(i), y.werte(i), laenge, kPrimzahlen[i]);
-        r.rueckwaerts(zi, laenge, kPrimzahlen[i], drehfaktoren(i, laenge));
-        std::reverse(zi + 1, zi + laenge);
-    }
-    zusammensetzen(out, r, ziel, e == Ergebnis::Exakt ? out.size() - 1 : out.size(), laenge, e);
+    const unsigned f = faedenFuer(laenge);
+    const Tafeln t(laenge);
+    inStuecken(1, laenge, f, [&](std::size_t i, std::size_t, std::size_t j0, std::size_t j1) {
+        r.punktweise(ziel + i * laenge + j0, x.werte(i) + j0, y.werte(i) + j0, j1 - j0, kPrimzahlen[i]);
+    });
+    rueckwaertsDrei(r, ziel, laenge, t, f);
+    zusammensetzen(out, r, ziel, e == Ergebnis::Exakt ? out.size() - 1 : out.size(), laenge, e, f);
 }
 
 }  // namespace
@@ -157,12 +272,16 @@ Spektrum::Spektrum(std::span<const Limb> x, std::size_t laenge, const Rechenwerk
     : laenge_(laenge), limbs_(x.size()), rechenwerk_(&r), werte_(3 * laenge) {
     assert(x.size() <= laenge && laenge == laengeFuer(laenge, r));
     const bool obenNull = x.size() <= laenge / 2 && laenge >= 2 * r.mindestlaenge;
-    for (std::size_t i = 0; i < 3; ++i) {
+    const std::size_t belegt = obenNull ? laenge / 2 : laenge;
+    const unsigned f = faedenFuer(laenge);
+    const Tafeln t(laenge);
+    inStuecken(1, belegt, f, [&](std::size_t i, std::size_t, std::size_t j0, std::size_t j1) {
         std::uint32_t* w = werte_.data() + i * laenge;
-        std::copy(x.begin(), x.end(), w);  // limbs < 10^9 < 2p
-        std::fill(w + x.size(), w + (obenNull ? laenge / 2 : laenge), 0);
-        (obenNull ? r.vorwaertsObenNull : r.vorwaerts)(w, laenge, kPrimzahlen[i], drehfaktoren(i, laenge));
-    }
+        const std::size_t bis = std::clamp(x.size(), j0, j1);
+        if (x.size() > j0) std::copy(x.begin() + j0, x.begin() + bis, w + j0);  // limbs < 10^9 < 2p
+        std::fill(w + bis, w + j1, 0);
+    });
+    vorwaertsDrei(r, werte_.data(), laenge, obenNull, t, f);
 }
 
 void produkt(std::span<Limb> out, const Spektrum& x, const Spektrum& y, Ergebnis e) {

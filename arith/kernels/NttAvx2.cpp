@@ -158,6 +158,21 @@ void rueckwaerts(std::uint32_t* x, std::size_t n, const Primzahl& p, const Drehf
     Transformation<Avx2Ops>::rueckwaerts(Avx2Ops(p), x, n, t);
 }
 
+void vierVorwaerts(std::uint32_t* x, std::size_t q, std::size_t j0, std::size_t j1, const Primzahl& p,
+                   const Drehfaktoren& t) {
+    Transformation<Avx2Ops>::radix4Vorwaerts(Avx2Ops(p), x, q, j0, j1, t);
+}
+
+void vierRueckwaerts(std::uint32_t* x, std::size_t q, std::size_t j0, std::size_t j1, const Primzahl& p,
+                     const Drehfaktoren& t) {
+    Transformation<Avx2Ops>::radix4Rueckwaerts(Avx2Ops(p), x, q, j0, j1, t);
+}
+
+void obenNullStufe(std::uint32_t* x, std::size_t h, std::size_t j0, std::size_t j1, const Primzahl& p,
+                   const Drehfaktoren& t) {
+    Transformation<Avx2Ops>::obenNullStufe(Avx2Ops(p), x, h, j0, j1, t);
+}
+
 void mal(std::uint32_t* z, const std::uint32_t* x, const std::uint32_t* y, std::size_t n,
          const Primzahl& p) {
     punktweise(Avx2Ops(p), z, x, y, n);
@@ -180,6 +195,7 @@ void garnerTeile(const Garner& g, const std::uint32_t* r, std::size_t laenge, st
 
 namespace LangZahlRechnen::Kern::Ntt {
 
-const Rechenwerk kAvx2 = {"avx2", Avx2Ops::kBlatt, vorwaerts, vorwaertsObenNull, rueckwaerts, mal, garnerTeile};
+const Rechenwerk kAvx2 = {"avx2", Avx2Ops::kBlatt, vorwaerts, vorwaertsObenNull, rueckwaerts,
+                          vierVorwaerts, vierRueckwaerts, obenNullStufe, mal, garnerTeile};
 
 }  // namespace LangZahlRechnen::Kern::Ntt

@@ -24,6 +24,18 @@ struct Rechenwerk {
     // w^-j that is n times the inverse transform (Ntt.cpp passes w^j and
     // reads the result at -j). Entries in [0, 4p) in and out.
     void (*rueckwaerts)(std::uint32_t* x, std::size_t n, const Primzahl& p, const Drehfaktoren& t);
+    // The pieces of the above that the parallel transform spreads over
+    // threads, each for j0 <= j < j1 (multiples of the lanes): the two upper
+    // stages of vorwaerts (rueckwaerts: the two last) on a block of 4q, and the
+    // first stage of vorwaertsObenNull on a block of 2h. A block at least four
+    // times the smallest length takes these stages, so running them and then
+    // the sub-blocks gives the very residues of the whole.
+    void (*vierVorwaerts)(std::uint32_t* x, std::size_t q, std::size_t j0, std::size_t j1, const Primzahl& p,
+                          const Drehfaktoren& t);
+    void (*vierRueckwaerts)(std::uint32_t* x, std::size_t q, std::size_t j0, std::size_t j1, const Primzahl& p,
+                            const Drehfaktoren& t);
+    void (*obenNullStufe)(std::uint32_t* x, std::size_t h, std::size_t j0, std::size_t j1, const Primzahl& p,
+                          const Drehfaktoren& t);
     // z := x y 2^-32 mod p, entries in [0, 2p).
     void (*punktweise)(std::uint32_t* z, const std::uint32_t* x, const std::uint32_t* y,
                        std::size_t n, const Primzahl& p);

@@ -51,6 +51,21 @@ void rueckwaerts(std::uint32_t* x, std::size_t n, const Primzahl& p, const Drehf
     Transformation<SkalarOps>::rueckwaerts(SkalarOps(p), x, n, t);
 }
 
+void vierVorwaerts(std::uint32_t* x, std::size_t q, std::size_t j0, std::size_t j1, const Primzahl& p,
+                   const Drehfaktoren& t) {
+    Transformation<SkalarOps>::radix4Vorwaerts(SkalarOps(p), x, q, j0, j1, t);
+}
+
+void vierRueckwaerts(std::uint32_t* x, std::size_t q, std::size_t j0, std::size_t j1, const Primzahl& p,
+                     const Drehfaktoren& t) {
+    Transformation<SkalarOps>::radix4Rueckwaerts(SkalarOps(p), x, q, j0, j1, t);
+}
+
+void obenNullStufe(std::uint32_t* x, std::size_t h, std::size_t j0, std::size_t j1, const Primzahl& p,
+                   const Drehfaktoren& t) {
+    Transformation<SkalarOps>::obenNullStufe(SkalarOps(p), x, h, j0, j1, t);
+}
+
 void mal(std::uint32_t* z, const std::uint32_t* x, const std::uint32_t* y, std::size_t n,
          const Primzahl& p) {
     punktweise(SkalarOps(p), z, x, y, n);
@@ -64,6 +79,7 @@ void garnerTeile(const Garner& g, const std::uint32_t* r, std::size_t laenge, st
 
 }  // namespace
 
-const Rechenwerk kSkalar = {"skalar", 2, vorwaerts, vorwaertsObenNull, rueckwaerts, mal, garnerTeile};
+const Rechenwerk kSkalar = {"skalar", 2, vorwaerts, vorwaertsObenNull, rueckwaerts,
+                            vierVorwaerts, vierRueckwaerts, obenNullStufe, mal, garnerTeile};
 
 }  // namespace LangZahlRechnen::Kern::Ntt

@@ -83,7 +83,7 @@ public:
             o.blattVorwaerts(x, t);
         } else if (n >= 4 * Ops::kBlatt) {
             const std::size_t q = n / 4;
-            radix4Vorwaerts(o, x, q, t);
+            radix4Vorwaerts(o, x, q, 0, q, t);
             for (std::size_t i = 0; i < 4; ++i) vorwaerts(o, x + i * q, q, t);
         } else {
             const std::size_t h = n / 2;
@@ -98,12 +98,18 @@ public:
     // on as they would (two stages of radix 4 are two stages of radix 2).
     static void vorwaertsObenNull(const Ops& o, std::uint32_t* x, std::size_t n, const Drehfaktoren& t) {
         const std::size_t h = n / 2;
-        const Stufe& s = t.stufe(h);
-        for (std::size_t j = 0; j < h; j += kLanes) {
-            o.store(x + h + j, o.shoup(o.load(x + j), o.load(s.w + j), o.load(s.ws + j)));
-        }
+        obenNullStufe(o, x, h, 0, h, t);
         vorwaerts(o, x, h, t);
         vorwaerts(o, x + h, h, t);
+    }
+
+    // The first stage of vorwaertsObenNull on a block of 2h for j0 <= j < j1.
+    static void obenNullStufe(const Ops& o, std::uint32_t* x, std::size_t h, std::size_t j0, std::size_t j1,
+                              const Drehfaktoren& t) {
+        const Stufe& s = t.stufe(h);
+        for (std::size_t j = j0; j < j1; j += kLanes) {
+            o.store(x + h + j, o.shoup(o.load(x + j), o.load(s.w + j), o.load(s.ws + j)));
+        }
     }
 
     static void rueckwaerts(const Ops& o, std::uint32_t* x, std::size_t n, const Drehfaktoren& t) {
@@ -112,7 +118,7 @@ public:
         } else if (n >= 4 * Ops::kBlatt) {
             const std::size_t q = n / 4;
             for (std::size_t i = 0; i < 4; ++i) rueckwaerts(o, x + i * q, q, t);
-            radix4Rueckwaerts(o, x, q, t);
+            radix4Rueckwaerts(o, x, q, 0, q, t);
         } else {
             const std::size_t h = n / 2;
             rueckwaerts(o, x, h, t);
@@ -121,13 +127,14 @@ public:
         }
     }
 
-private:
-    // Stages of half width 2q and q on a block of 4q: (x0, x2) and (x1, x3)
-    // with w_{4q}^j and w_{4q}^{j+q} (level 2q), then (x0, x1) and (x2, x3)
-    // with w_{2q}^j (level q).
-    static void radix4Vorwaerts(const Ops& o, std::uint32_t* x, std::size_t q, const Drehfaktoren& t) {
+    // Stages of half width 2q and q on a block of 4q for j0 <= j < j1: (x0, x2)
+    // and (x1, x3) with w_{4q}^j and w_{4q}^{j+q} (level 2q), then (x0, x1) and
+    // (x2, x3) with w_{2q}^j (level q). The parallel transform runs the upper
+    // stages of long blocks by ranges of j.
+    static void radix4Vorwaerts(const Ops& o, std::uint32_t* x, std::size_t q, std::size_t j0, std::size_t j1,
+                                const Drehfaktoren& t) {
         const Stufe &s1 = t.stufe(2 * q), &s2 = t.stufe(q);
-        for (std::size_t j = 0; j < q; j += kLanes) {
+        for (std::size_t j = j0; j < j1; j += kLanes) {
             V x0 = o.load(x + j), x1 = o.load(x + j + q), x2 = o.load(x + j + 2 * q),
               x3 = o.load(x + j + 3 * q);
             const V w2 = o.load(s2.w + j), w2s = o.load(s2.ws + j);
@@ -140,9 +147,10 @@ private:
         }
     }
 
-    static void radix4Rueckwaerts(const Ops& o, std::uint32_t* x, std::size_t q, const Drehfaktoren& t) {
+    static void radix4Rueckwaerts(const Ops& o, std::uint32_t* x, std::size_t q, std::size_t j0, std::size_t j1,
+                                  const Drehfaktoren& t) {
         const Stufe &s1 = t.stufe(2 * q), &s2 = t.stufe(q);
-        for (std::size_t j = 0; j < q; j += kLanes) {
+        for (std::size_t j = j0; j < j1; j += kLanes) {
             V x0 = o.load(x + j), x1 = o.load(x + j + q), x2 = o.load(x + j + 2 * q),
               x3 = o.load(x + j + 3 * q);
             const V w2 = o.load(s2.w + j), w2s = o.load(s2.ws + j);
@@ -155,6 +163,7 @@ private:
         }
     }
 
+private:
     static void radix2Vorwaerts(const Ops& o, std::uint32_t* x, std::size_t h, const Drehfaktoren& t) {
         const Stufe& s = t.stufe(h);
         for (std::size_t j = 0; j < h; j += kLanes) {

@@ -1,12 +1,19 @@
-// The count of cores the process may use follows its affinity mask, and the
-// thread setting is the module's for every thread until it is reset.
+// Threads: the count of cores the process may use follows its affinity mask;
+// the thread setting holds for every thread; every thread count gives the
+// limbs of one thread; and the kernels used from several threads at once,
+// each with numbers of its own, give GMP's results.
 #include <gtest/gtest.h>
 
 #include <sched.h>
 
 #include <thread>
+#include <vector>
 
+#include "GmpHilfe.hpp"
+#include "Groessen.hpp"
+#include "Kerne.hpp"
 #include "Faeden.hpp"
+#include "Ntt.hpp"
 
 namespace LangZahlRechnen::Kern::Test {
 namespace {
@@ -37,6 +44,100 @@ TEST(Faeden, EinstellungGiltFuerJedenThread) {
     EXPECT_EQ(gesehen, 3u);
     setzeFaeden(0);
     EXPECT_EQ(faeden(), standard);
+}
+
+Limbfolge produkt(const Limbfolge& a, const Limbfolge& b) {
+    Limbfolge out(a.size() + b.size());
+    multipliziere(out, a, b);
+    return out;
+}
+
+Limbfolge quadrat(const Limbfolge& a) {
+    Limbfolge out(2 * a.size());
+    quadriere(out, a);
+    return out;
+}
+
+Limbfolge wurzel(const Limbfolge& a) {
+    Limbfolge s((a.size() + 1) / 2);
+    radiziere(s, a);
+    return s;
+}
+
+Gmp gmpProdukt(const Limbfolge& a, const Limbfolge& b) {
+    Gmp r;
+    mpz_mul(r.z(), Gmp(a).z(), Gmp(b).z());
+    return r;
+}
+
+Gmp gmpWurzel(const Limbfolge& a) {
+    Gmp r;
+    mpz_sqrt(r.z(), Gmp(a).z());
+    return r;
+}
+
+// Products, squares and roots on the sizes where the transform spreads over
+// threads (lengths from 2^16, several pieces of carries), with runs of B - 1
+// limbs whose carries cross the pieces; past the longest transform when the
+// run is not instrumented.
+TEST(Faeden, JedeFadenzahlGibtDieLimbsEinesFadens) {
+    std::mt19937_64 zufall(12);
+    struct Fall {
+        Limbfolge a, b;
+    };
+    std::vector<Fall> faelle;
+    const std::vector<std::size_t> groessen = kSanitizer ? std::vector<std::size_t>{40'000}
+                                                         : std::vector<std::size_t>{40'000, 70'000, kGross};
+    for (const std::size_t n : groessen) {
+        faelle.push_back({operand(zufall, n, Muster::Zufall), operand(zufall, n + 3, Muster::Laeufe)});
+        faelle.push_back({Limbfolge(n, kBasis - 1), Limbfolge(n, kBasis - 1)});
+    }
+    faelle.push_back({operand(zufall, 3000, Muster::Zufall), operand(zufall, 2 * kGross, Muster::Zufall)});
+
+
+    setzeFaeden(1);
+    std::vector<Limbfolge> einFaden;
+    for (const Fall& f : faelle) {
+        einFaden.push_back(produkt(f.a, f.b));
+        ASSERT_EQ(Gmp(einFaden.back()), gmpProdukt(f.a, f.b)) << f.a.size() << " x " << f.b.size();
+        einFaden.push_back(quadrat(f.a));
+        einFaden.push_back(wurzel(f.b));
+        ASSERT_EQ(Gmp(einFaden.back()), gmpWurzel(f.b)) << f.b.size();
+    }
+    for (const unsigned n : {2u, 3u, verfuegbareKerne()}) {
+        setzeFaeden(n);
+        std::size_t i = 0;
+        for (const Fall& f : faelle) {
+            EXPECT_EQ(produkt(f.a, f.b), einFaden[i++]) << n << " threads, " << f.a.size() << " x " << f.b.size();
+            EXPECT_EQ(quadrat(f.a), einFaden[i++]) << n << " threads, square of " << f.a.size();
+            EXPECT_EQ(wurzel(f.b), einFaden[i++]) << n << " threads, root of " << f.b.size();
+        }
+    }
+    setzeFaeden(0);
+}
+
+// Each thread grows its sizes from a few limbs to past the parallel threshold,
+// so that the twiddle tables grow while others read them, the block cache
+// serves all of them, and the transforms' own teams run side by side.
+TEST(Faeden, VieleThreadsZugleichMitEigenenZahlen) {
+    setzeFaeden(3);
+    constexpr int kThreads = 6;
+    std::vector<int> fehler(kThreads, 0);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([t, &fehler] {
+            std::mt19937_64 zufall(100 + t);
+            for (const std::size_t n : {std::size_t{5}, std::size_t{300}, std::size_t{5'000}, std::size_t{40'000}}) {
+                const std::size_t m = n + static_cast<std::size_t>(t) * 997;
+                const Limbfolge a = operand(zufall, m, Muster::Zufall), b = operand(zufall, m / 2 + 1, Muster::Laeufe);
+                if (!(Gmp(produkt(a, b)) == gmpProdukt(a, b))) ++fehler[t];
+                if (!(Gmp(wurzel(a)) == gmpWurzel(a))) ++fehler[t];
+            }
+        });
+    }
+    for (std::thread& t : threads) t.join();
+    setzeFaeden(0);
+    for (int t = 0; t < kThreads; ++t) EXPECT_EQ(fehler[t], 0) << "thread " << t;
 }
 
 }  // namespace

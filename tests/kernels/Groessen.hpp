@@ -6,7 +6,12 @@
 
 namespace LangZahlRechnen::Kern::Test {
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define KERN_TEST_THREAD_SANITIZER
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__) || defined(KERN_TEST_THREAD_SANITIZER)
 inline constexpr bool kSanitizer = true;
 inline constexpr std::size_t kGross = 12'000;
 #else

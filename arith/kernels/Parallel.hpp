@@ -1,0 +1,34 @@
+// The kernels' parallel loop, on OpenMP from the compiler (libgomp). Measured
+// against oneTBB on the transform (bench/micro/bench_faeden.cpp, README
+// there), TBB held up better on a machine loaded by other work, but Debian
+// ships TBB as a shared library only: the statically linked command line,
+// which starts in a third of the time of a dynamic one, would lose that for
+// every small run. libgomp links statically; its teams are sized to the idle
+// cores (Parallel.cpp), which removes most of the gap under load. A
+// ThreadSanitizer build uses clang's OpenMP runtime with its Archer
+// annotations instead, as libgomp's own synchronization is invisible to it.
+#pragma once
+
+#include <cstddef>
+
+namespace LangZahlRechnen::Kern {
+
+// A callable held by reference, for one call of jedes.
+class Aufgabe {
+public:
+    template <class F>
+    Aufgabe(const F& f) noexcept  // NOLINT: stands for the lambda it is made from
+        : objekt_(&f), aufruf_([](const void* o, std::size_t i) { (*static_cast<const F*>(o))(i); }) {}
+    void operator()(std::size_t i) const { aufruf_(objekt_, i); }
+
+private:
+    const void* objekt_;
+    void (*aufruf_)(const void*, std::size_t);
+};
+
+// f(i) for every i < n, on up to `faeden` threads; with one thread, or one
+// item, in the calling thread without the runtime. f must not throw. Each
+// i is one item of work, taken by whichever thread is free.
+void jedes(std::size_t n, unsigned faeden, Aufgabe f);
+
+}  // namespace LangZahlRechnen::Kern
