@@ -10,6 +10,7 @@
 
 #include "Faeden.hpp"
 #include "Parallel.hpp"
+#include "Schwellen.hpp"
 
 namespace LangZahlRechnen::Kern::Ntt {
 namespace {
@@ -91,19 +92,16 @@ const Drehfaktoren& drehfaktoren(std::size_t prim, std::size_t laenge) {
     return tafeln[prim].fuer(laenge);
 }
 
-// Spreading a transform over threads: from kParallelAb on (a length), the
-// upper stages run by ranges of kStueck values and the blocks below
-// kBlockGrenze, which stay in the core's own cache, whole on one thread each;
-// every value goes through the same operations as on one thread.
-// A thread takes part for every kProFaden values of the three rows.
-constexpr std::size_t kParallelAb = std::size_t{1} << 16;
-constexpr std::size_t kProFaden = std::size_t{1} << 15;
+// Spreading a transform over threads (from kNttParallelAb on, Schwellen.hpp):
+// the upper stages run by ranges of kStueck values and the blocks below
+// kBlockGrenze, which stay in the core's own cache (64 KiB), whole on one
+// thread each; every value goes through the same operations as on one thread.
 constexpr std::size_t kBlockGrenze = std::size_t{1} << 14;
 constexpr std::size_t kStueck = std::size_t{1} << 12;
 
 unsigned faedenFuer(std::size_t laenge) {
-    if (laenge < kParallelAb) return 1;
-    return static_cast<unsigned>(std::min<std::size_t>(faeden(), 3 * laenge / kProFaden));
+    if (laenge < kNttParallelAb) return 1;
+    return static_cast<unsigned>(std::min<std::size_t>(faeden(), 3 * laenge / kNttProFaden));
 }
 
 // The twiddle tables of the three primes for one length, fetched (and grown)

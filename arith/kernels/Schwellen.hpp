@@ -41,4 +41,15 @@ inline constexpr std::size_t kNttQuadratSchwelle = 112;
 inline constexpr std::size_t kKaratsubaSchwelle = 112;
 inline constexpr std::size_t kKaratsubaQuadratSchwelle = 256;
 
+// The transform spreads over threads from this transform length on (a power
+// of two, not limbs: a square of n limbs has the length above 2n - 1), one
+// thread for every kNttProFaden values of its three residue rows, up to
+// faeden(). Below it one thread is faster than a team's start and join.
+//   Measured 2026-12-30, AMD EPYC Zen 3, AVX2, 15 cores shared with other work (load 10 to 17),
+//   Debian 12, g++ 12 -O3, medians of 3: squares at lengths 2^15 and 2^16 on 1, 2, 4, 8, 15 threads,
+//   kernel-bench --benchmark_filter='BM_TransformQuadratFaeden' --benchmark_repetitions=3
+//   (2^15: 0.55 ms on one thread, 0.45 on two, 0.56 on eight; 2^16: 2.4 ms, 1.5 on two, 1.5 on four)
+inline constexpr std::size_t kNttParallelAb = std::size_t{1} << 16;
+inline constexpr std::size_t kNttProFaden = std::size_t{1} << 15;
+
 }  // namespace LangZahlRechnen::Kern
