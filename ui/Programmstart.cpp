@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <mutex>
 #include <string_view>
 #include <vector>
@@ -74,10 +73,18 @@ bool anzeigeFehlt(int argc, const char* const* argv) {
     std::string_view plattformen;
     if (gesetzt("QT_QPA_PLATFORM"))
         plattformen = std::getenv("QT_QPA_PLATFORM");
-    // As Qt reads its arguments: the last -platform wins.
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0)
+    bool genannt = gesetzt("DISPLAY") || gesetzt("WAYLAND_DISPLAY");
+    // As Qt reads its arguments: the last -platform wins, and X11 takes its
+    // display from -display too.
+    const auto ist = [](const char* arg, std::string_view name) {
+        return arg == name || (arg[0] == '-' && std::string_view(arg + 1) == name);
+    };
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (ist(argv[i], "-platform"))
             plattformen = argv[++i];
+        else if (ist(argv[i], "-display") && *argv[++i] != '\0')
+            genannt = true;
+    }
     // Qt's default on Linux is X11, Wayland first in a Wayland session.
     bool alleBrauchenEine = true;
     while (!plattformen.empty()) {
@@ -85,7 +92,7 @@ bool anzeigeFehlt(int argc, const char* const* argv) {
         alleBrauchenEine = alleBrauchenEine && brauchtAnzeige(plattformen.substr(0, ende));
         plattformen.remove_prefix(ende == std::string_view::npos ? plattformen.size() : ende + 1);
     }
-    return alleBrauchenEine && !gesetzt("DISPLAY") && !gesetzt("WAYLAND_DISPLAY");
+    return alleBrauchenEine && !genannt;
 }
 
 Startwache::Startwache() { vorher = qInstallMessageHandler(halte); }

@@ -23,8 +23,8 @@ Xvfb -displayfd 3 -screen 0 "${breite}x${hoehe}x24" -nolisten tcp 3>"$tmp/nummer
 xvfb=$!
 programm=
 aufraeumen() {
-  [[ -n $programm ]] && kill "$programm" 2>/dev/null
-  kill "$xvfb" 2>/dev/null
+  [[ -n $programm ]] && kill "$programm" 2>/dev/null || true
+  kill "$xvfb" 2>/dev/null || true
   wait 2>/dev/null
   rm -rf "$tmp"
 }
@@ -78,14 +78,22 @@ titel=$(xdotool getwindowname "$box")
 [[ $titel == Mirtabo ]] || fail "the error box is titled '$titel', not Mirtabo"
 "$schliessen" "$box"
 
-"$schliessen" "$fenster"
-for _ in $(seq 100); do
-  kill -0 "$programm" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$programm" 2>/dev/null && fail "mirtabo still runs after its window was closed"
-status=0
-wait "$programm" || status=$?
-programm=
-[[ $status == 0 ]] || fail "mirtabo ended with exit code $status"
-echo "smoke: window shown, screenshot in $screenshot, dead keys dropped, Return ran, error box titled Mirtabo, closed with exit code 0"
+# Closes the window as a window manager would; the program must end with 0.
+schliesse() {
+  local wie=$1
+  "$schliessen" "$fenster"
+  timeout 10 tail -s 0.1 --pid="$programm" -f /dev/null || fail "mirtabo $wie still runs after its window was closed"
+  local status=0
+  wait "$programm" || status=$?
+  programm=
+  [[ $status == 0 ]] || fail "mirtabo $wie ended with exit code $status"
+}
+schliesse "started in DISPLAY"
+
+# Qt's -display names the display as well as DISPLAY does.
+env -u DISPLAY "$mirtabo" -display "$DISPLAY" 2>"$tmp/display.log" &
+programm=$!
+fenster=$(timeout 20 xdotool search --sync --onlyvisible --name '^Mirtabo$' | head -n 1) ||
+  fail "no window with -display $DISPLAY and no DISPLAY: $(cat "$tmp/display.log")"
+schliesse "started by -display"
+echo "smoke: window shown, screenshot in $screenshot, dead keys dropped, Return ran, error box titled Mirtabo, closed with exit code 0; started by -display too"
