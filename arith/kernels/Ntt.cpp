@@ -104,63 +104,86 @@ unsigned faedenFuer(std::size_t laenge) {
     return static_cast<unsigned>(std::min<std::size_t>(faeden(), 3 * laenge / kNttProFaden));
 }
 
-// The twiddle tables of the three primes for one length, fetched (and grown)
-// before any thread starts.
+// Transforms longer than 2^23 (Good 1958; Agarwal and Cooley 1977): for c odd
+// and m a power of two, the map k -> (k mod c, k mod m) is a bijection of
+// Z/(cm) onto Z/c x Z/m (Chinese remainder theorem), and X -> u v maps
+// Z[X]/(X^cm - 1) onto Z[u, v]/(u^c - 1, v^m - 1), since X^k = u^(k mod c)
+// v^(k mod m). So a cyclic convolution of length cm is one of c rows of
+// length m in v, taken as polynomials in u modulo u^c - 1: coefficient k goes
+// to row k mod c, column k mod m; the rows take the transform of length m,
+// their values at each column j are multiplied as polynomials in u (c^2
+// products, Rechenwerk::faltung), and the inverse transforms of the rows give
+// the coefficients back at the same places. No twiddle factors join the two
+// dimensions, which is why the rows need no longer roots of unity.
+struct Form {
+    std::size_t laenge, zeilen, spalten;  // c m, c, m
+    explicit Form(std::size_t l) : laenge(l), zeilen(l >> std::countr_zero(l)), spalten(l / zeilen) {}
+    std::size_t einheiten() const noexcept { return 3 * zeilen; }  // rows of all three primes
+    static std::size_t prim(std::size_t einheit, std::size_t zeilen) noexcept { return einheit / zeilen; }
+};
+
+// The twiddle tables of the three primes for one row length, fetched (and
+// grown) before any thread starts.
 struct Tafeln {
     std::array<const Drehfaktoren*, 3> t;
-    explicit Tafeln(std::size_t laenge)
-        : t{&drehfaktoren(0, laenge), &drehfaktoren(1, laenge), &drehfaktoren(2, laenge)} {}
+    explicit Tafeln(std::size_t spalten)
+        : t{&drehfaktoren(0, spalten), &drehfaktoren(1, spalten), &drehfaktoren(2, spalten)} {}
     const Drehfaktoren& operator[](std::size_t i) const noexcept { return *t[i]; }
 };
 
-// schritt(i, b, j0, j1) for the blocks b < bloecke of the three rows i, each
-// over j < breite cut into ranges.
+// schritt(e, b, j0, j1) for the blocks b < bloecke of the rows e < einheiten,
+// each over j < breite cut into ranges.
 template <class F>
-void inStuecken(std::size_t bloecke, std::size_t breite, unsigned f, const F& schritt) {
+void inStuecken(std::size_t einheiten, std::size_t bloecke, std::size_t breite, unsigned f, const F& schritt) {
     const std::size_t stuecke = std::max<std::size_t>(1, breite / kStueck), je = breite / stuecke;
-    jedes(3 * bloecke * stuecke, f, [&](std::size_t k) {
-        const std::size_t c = k % stuecke, b = k / stuecke % bloecke, i = k / stuecke / bloecke;
-        schritt(i, b, c * je, c == stuecke - 1 ? breite : (c + 1) * je);
+    jedes(einheiten * bloecke * stuecke, f, [&](std::size_t k) {
+        const std::size_t c = k % stuecke, b = k / stuecke % bloecke, e = k / stuecke / bloecke;
+        schritt(e, b, c * je, c == stuecke - 1 ? breite : (c + 1) * je);
     });
 }
 
-// The forward transforms of the rows w + i laenge, i < 3; obenNull as for
-// Rechenwerk::vorwaertsObenNull.
-void vorwaertsDrei(const Rechenwerk& r, std::uint32_t* w, std::size_t laenge, bool obenNull, const Tafeln& t,
+// The forward transforms of every row w + e m; obenNull (one row per prime)
+// as for Rechenwerk::vorwaertsObenNull.
+void vorwaertsAlle(const Rechenwerk& r, std::uint32_t* w, const Form& form, bool obenNull, const Tafeln& t,
                    unsigned f) {
-    std::size_t n = laenge, bloecke = 1;
+    const std::size_t m = form.spalten, c = form.zeilen;
+    std::size_t n = m, bloecke = 1;
     if (f > 1 && obenNull) {
         const std::size_t h = n / 2;
-        inStuecken(1, h, f, [&](std::size_t i, std::size_t, std::size_t j0, std::size_t j1) {
-            r.obenNullStufe(w + i * laenge, h, j0, j1, kPrimzahlen[i], t[i]);
+        inStuecken(form.einheiten(), 1, h, f, [&](std::size_t e, std::size_t, std::size_t j0, std::size_t j1) {
+            const std::size_t i = Form::prim(e, c);
+            r.obenNullStufe(w + e * m, h, j0, j1, kPrimzahlen[i], t[i]);
         });
         n = h, bloecke = 2, obenNull = false;
     }
     while (f > 1 && n > kBlockGrenze) {
         const std::size_t q = n / 4;
-        inStuecken(bloecke, q, f, [&](std::size_t i, std::size_t b, std::size_t j0, std::size_t j1) {
-            r.vierVorwaerts(w + i * laenge + b * n, q, j0, j1, kPrimzahlen[i], t[i]);
+        inStuecken(form.einheiten(), bloecke, q, f, [&](std::size_t e, std::size_t b, std::size_t j0, std::size_t j1) {
+            const std::size_t i = Form::prim(e, c);
+            r.vierVorwaerts(w + e * m + b * n, q, j0, j1, kPrimzahlen[i], t[i]);
         });
         n = q, bloecke *= 4;
     }
-    jedes(3 * bloecke, f, [&](std::size_t k) {
-        const std::size_t i = k / bloecke;
-        (obenNull ? r.vorwaertsObenNull : r.vorwaerts)(w + i * laenge + k % bloecke * n, n, kPrimzahlen[i], t[i]);
+    jedes(form.einheiten() * bloecke, f, [&](std::size_t k) {
+        const std::size_t e = k / bloecke, i = Form::prim(e, c);
+        (obenNull ? r.vorwaertsObenNull : r.vorwaerts)(w + e * m + k % bloecke * n, n, kPrimzahlen[i], t[i]);
     });
 }
 
-void rueckwaertsDrei(const Rechenwerk& r, std::uint32_t* w, std::size_t laenge, const Tafeln& t, unsigned f) {
-    std::size_t n = laenge, bloecke = 1;
+void rueckwaertsAlle(const Rechenwerk& r, std::uint32_t* w, const Form& form, const Tafeln& t, unsigned f) {
+    const std::size_t m = form.spalten, c = form.zeilen;
+    std::size_t n = m, bloecke = 1;
     while (f > 1 && n > kBlockGrenze) n /= 4, bloecke *= 4;
-    jedes(3 * bloecke, f, [&](std::size_t k) {
-        const std::size_t i = k / bloecke;
-        r.rueckwaerts(w + i * laenge + k % bloecke * n, n, kPrimzahlen[i], t[i]);
+    jedes(form.einheiten() * bloecke, f, [&](std::size_t k) {
+        const std::size_t e = k / bloecke, i = Form::prim(e, c);
+        r.rueckwaerts(w + e * m + k % bloecke * n, n, kPrimzahlen[i], t[i]);
     });
-    for (; n < laenge; n *= 4) {
+    for (; n < m; n *= 4) {
         const std::size_t q = n;
         bloecke /= 4;
-        inStuecken(bloecke, q, f, [&](std::size_t i, std::size_t b, std::size_t j0, std::size_t j1) {
-            r.vierRueckwaerts(w + i * laenge + b * 4 * q, q, j0, j1, kPrimzahlen[i], t[i]);
+        inStuecken(form.einheiten(), bloecke, q, f, [&](std::size_t e, std::size_t b, std::size_t j0, std::size_t j1) {
+            const std::size_t i = Form::prim(e, c);
+            r.vierRueckwaerts(w + e * m + b * 4 * q, q, j0, j1, kPrimzahlen[i], t[i]);
         });
     }
 }
@@ -171,19 +194,24 @@ constexpr std::size_t kTeil = 64 * kBlock;
 
 // The limbs of the coefficients c_k, anfang <= k < ende, into out[k], with no
 // carry coming in; returns what passes on to limb `ende`. The inverse
-// transforms z hold c_k at index -k mod laenge (see multipliziere).
+// transforms z hold c_k in row k mod c at column -k mod m (see multipliziere).
 std::uint64_t setzeZusammen(Limb* out, const Rechenwerk& rw, const Garner& g, const std::uint32_t* z,
-                            std::size_t laenge, std::size_t anfang, std::size_t ende) {
+                            const Form& form, std::size_t anfang, std::size_t ende) {
     alignas(64) std::array<std::uint32_t, 3 * kBlock> rz;
     alignas(64) std::array<std::uint32_t, kBlock> x1, k2, k3;
+    const std::size_t c = form.zeilen, m = form.spalten, laenge = form.laenge;
     // v = lo_k + hi_(k-1) + carry < 1.8e18 + 8e17 + 2.6e9 < 2^64; carry < 2.6e9.
     std::uint64_t carry = 0, hi = 0;
     for (std::size_t start = anfang; start < ende; start += kBlock) {
-        const std::size_t stueck = std::min(kBlock, ende - start), m = std::min(kBlock, laenge - start);
-        for (std::size_t i = 0; i < 3; ++i) {
-            for (std::size_t j = 0; j < m; ++j) rz[i * kBlock + j] = z[i * laenge + ((laenge - start - j) & (laenge - 1))];
+        const std::size_t stueck = std::min(kBlock, ende - start), werte = std::min(kBlock, laenge - start);
+        std::size_t zeile = start % c, spalte = start % m;
+        for (std::size_t j = 0; j < werte; ++j) {
+            const std::size_t stelle = zeile * m + ((m - spalte) & (m - 1));
+            for (std::size_t i = 0; i < 3; ++i) rz[i * kBlock + j] = z[i * laenge + stelle];
+            zeile = zeile + 1 == c ? 0 : zeile + 1;
+            spalte = spalte + 1 == m ? 0 : spalte + 1;
         }
-        rw.garner(g, rz.data(), kBlock, m, x1.data(), k2.data(), k3.data());
+        rw.garner(g, rz.data(), kBlock, werte, x1.data(), k2.data(), k3.data());
         for (std::size_t j = 0; j < stueck; ++j) {
             const std::uint64_t v = x1[j] + std::uint64_t{Garner::p1} * k2[j] + Garner::P0 * k3[j] + hi + carry;
             out[start + j] = static_cast<Limb>(v % kBasis);
@@ -210,12 +238,12 @@ std::uint64_t addiereAb(std::span<Limb> out, std::size_t pos, std::uint64_t wert
 // kTeil coefficients are carried on their own, then their carries passed on
 // in order: out and what passes its top are those of one pass from the bottom.
 void zusammensetzen(std::span<Limb> out, const Rechenwerk& rw, const std::uint32_t* z, std::size_t n,
-                    std::size_t laenge, Ergebnis ende, unsigned f) {
-    const Garner g(laenge);
+                    const Form& form, Ergebnis ende, unsigned f) {
+    const Garner g(form.spalten);
     const std::size_t teile = f > 1 ? (n + kTeil - 1) / kTeil : 1, je = f > 1 ? kTeil : n;
     std::vector<std::uint64_t> weiter(teile);
     jedes(teile, f, [&](std::size_t k) {
-        weiter[k] = setzeZusammen(out.data(), rw, g, z, laenge, k * je, std::min(n, (k + 1) * je));
+        weiter[k] = setzeZusammen(out.data(), rw, g, z, form, k * je, std::min(n, (k + 1) * je));
     });
     if (ende == Ergebnis::Exakt) out[n] = 0;
     std::uint64_t rest = 0;
@@ -231,7 +259,7 @@ void zusammensetzen(std::span<Limb> out, const Rechenwerk& rw, const std::uint32
 // values), then carried into out. The inverse stages run with the forward
 // twiddle factors w instead of w^-1: the value order P of the transform does
 // not depend on the root, so they give F_w P^-1 = R F_(w^-1) P^-1, where R
-// maps index j to -j mod n. Reading the result at -j undoes R, and no tables
+// maps index j to -j mod m. Reading the result at -j undoes R, and no tables
 // of inverse factors are needed.
 void multipliziere(std::span<Limb> out, const Spektrum& x, const Spektrum& y, std::uint32_t* ziel, Ergebnis e) {
     assert(x.laenge() == y.laenge() && &x.rechenwerk() == &y.rechenwerk());
@@ -245,13 +273,29 @@ void multipliziere(std::span<Limb> out, const Spektrum& x, const Spektrum& y, st
     }
     assert(e == Ergebnis::Exakt || out.size() == laenge);
     const Rechenwerk& r = x.rechenwerk();
+    const Form form(laenge);
+    const std::size_t m = form.spalten, c = form.zeilen;
     const unsigned f = faedenFuer(laenge);
-    const Tafeln t(laenge);
-    inStuecken(1, laenge, f, [&](std::size_t i, std::size_t, std::size_t j0, std::size_t j1) {
-        r.punktweise(ziel + i * laenge + j0, x.werte(i) + j0, y.werte(i) + j0, j1 - j0, kPrimzahlen[i]);
+    const Tafeln t(m);
+    inStuecken(3, 1, m, f, [&](std::size_t i, std::size_t, std::size_t j0, std::size_t j1) {
+        if (c == 1) {
+            r.punktweise(ziel + i * laenge + j0, x.werte(i) + j0, y.werte(i) + j0, j1 - j0, kPrimzahlen[i]);
+        } else {
+            r.faltung(ziel + i * laenge, x.werte(i), y.werte(i), m, c, j0, j1, kPrimzahlen[i]);
+        }
     });
-    rueckwaertsDrei(r, ziel, laenge, t, f);
-    zusammensetzen(out, r, ziel, e == Ergebnis::Exakt ? out.size() - 1 : out.size(), laenge, e, f);
+    rueckwaertsAlle(r, ziel, form, t, f);
+    zusammensetzen(out, r, ziel, e == Ergebnis::Exakt ? out.size() - 1 : out.size(), form, e, f);
+}
+
+// The cost of a product at length c m relative to others, in half
+// nanoseconds: per value about 1 ns for each of the log2 m stages of the
+// transforms and 4.5 ns for each of the c products of the pointwise step.
+//   Measured 2026-12-30, AMD EPYC Zen 3, AVX2, one core of 15 shared with other work, g++ 12 -O3:
+//   kernel-bench --benchmark_filter='zeilenQuadrat' --benchmark_repetitions=3
+//   (ns per value at m = 2^18: c = 1: 21, 3: 34, 5: 41, 9: 52, 17: 116, 31: 172)
+std::size_t kosten(std::size_t c, std::size_t m) {
+    return c * m * (2 * static_cast<std::size_t>(std::countr_zero(m)) + 9 * c);
 }
 
 }  // namespace
@@ -261,25 +305,56 @@ const Rechenwerk& standardRechenwerk() {
     return r;
 }
 
+bool istLaenge(std::size_t laenge, const Rechenwerk& r) {
+    if (laenge == 0) return false;
+    const Form form(laenge);
+    return form.zeilen <= kMaxZeilen && form.spalten >= r.mindestlaenge && form.spalten <= kMaxZeile;
+}
+
 std::size_t laengeFuer(std::size_t n, const Rechenwerk& r) {
     assert(n <= kMaxLaenge);
-    return std::max(std::bit_ceil(n), r.mindestlaenge);
+    const std::size_t zweier = std::max(std::bit_ceil(n), r.mindestlaenge);
+    if (zweier <= kMaxZeile) return zweier;
+    std::size_t beste = 0;
+    for (std::size_t c = 3; c <= kMaxZeilen; c += 2) {
+        const std::size_t m = std::max(std::bit_ceil((n + c - 1) / c), r.mindestlaenge);
+        if (m > kMaxZeile) continue;
+        if (beste == 0 || kosten(c, m) < kosten(Form(beste).zeilen, Form(beste).spalten)) beste = c * m;
+    }
+    return beste;
 }
 
 Spektrum::Spektrum(std::span<const Limb> x, std::size_t laenge, const Rechenwerk& r)
     : laenge_(laenge), limbs_(x.size()), rechenwerk_(&r), werte_(3 * laenge) {
-    assert(x.size() <= laenge && laenge == laengeFuer(laenge, r));
-    const bool obenNull = x.size() <= laenge / 2 && laenge >= 2 * r.mindestlaenge;
-    const std::size_t belegt = obenNull ? laenge / 2 : laenge;
+    assert(x.size() <= laenge && istLaenge(laenge, r));
+    const Form form(laenge);
+    const std::size_t c = form.zeilen, m = form.spalten;
     const unsigned f = faedenFuer(laenge);
-    const Tafeln t(laenge);
-    inStuecken(1, belegt, f, [&](std::size_t i, std::size_t, std::size_t j0, std::size_t j1) {
-        std::uint32_t* w = werte_.data() + i * laenge;
-        const std::size_t bis = std::clamp(x.size(), j0, j1);
-        if (x.size() > j0) std::copy(x.begin() + j0, x.begin() + bis, w + j0);  // limbs < 10^9 < 2p
-        std::fill(w + bis, w + j1, 0);
-    });
-    vorwaertsDrei(r, werte_.data(), laenge, obenNull, t, f);
+    const Tafeln t(m);
+    const bool obenNull = c == 1 && x.size() <= laenge / 2 && laenge >= 2 * r.mindestlaenge;
+    if (c == 1) {
+        inStuecken(3, 1, obenNull ? laenge / 2 : laenge, f, [&](std::size_t i, std::size_t, std::size_t j0, std::size_t j1) {
+            std::uint32_t* w = werte_.data() + i * laenge;
+            const std::size_t bis = std::clamp(x.size(), j0, j1);
+            if (x.size() > j0) std::copy(x.begin() + j0, x.begin() + bis, w + j0);  // limbs < 10^9 < 2p
+            std::fill(w + bis, w + j1, 0);
+        });
+    } else {
+        // Coefficient k to row k mod c, column k mod m: consecutive k write
+        // c rows, each from left to right.
+        inStuecken(1, 1, laenge, f, [&](std::size_t, std::size_t, std::size_t j0, std::size_t j1) {
+            std::uint32_t* w = werte_.data();
+            std::size_t zeile = j0 % c, spalte = j0 % m;
+            for (std::size_t k = j0; k < j1; ++k) {
+                const std::uint32_t wert = k < x.size() ? x[k] : 0;
+                const std::size_t stelle = zeile * m + spalte;
+                w[stelle] = wert, w[laenge + stelle] = wert, w[2 * laenge + stelle] = wert;
+                zeile = zeile + 1 == c ? 0 : zeile + 1;
+                spalte = spalte + 1 == m ? 0 : spalte + 1;
+            }
+        });
+    }
+    vorwaertsAlle(r, werte_.data(), form, obenNull, t, f);
 }
 
 void produkt(std::span<Limb> out, const Spektrum& x, const Spektrum& y, Ergebnis e) {

@@ -12,10 +12,15 @@
 
 namespace LangZahlRechnen::Kern::Ntt {
 
-inline constexpr std::size_t kMaxLaenge = std::size_t{1} << kMaxLog;
+// The transform lengths: c m with m a power of two from the Rechenwerk's
+// smallest length up to 2^23 and c odd, at most kMaxZeilen (Ntt.cpp).
+inline constexpr std::size_t kMaxZeile = std::size_t{1} << kMaxLog;
+inline constexpr std::size_t kMaxLaenge = kMaxZeilen * kMaxZeile;
+bool istLaenge(std::size_t laenge, const Rechenwerk& r = standardRechenwerk());
 
-// The transform length for a cyclic product of at least n limbs: the smallest
-// power of two >= n that the kernels handle; n <= kMaxLaenge.
+// The transform length for a cyclic product of at least n limbs, n <=
+// kMaxLaenge: the smallest power of two >= n up to 2^23, beyond that the
+// length c m >= n that costs least.
 std::size_t laengeFuer(std::size_t n, const Rechenwerk& r = standardRechenwerk());
 
 // What a product writes. Exakt: out := x y, out.size() == x.limbs() +
@@ -27,12 +32,13 @@ enum class Ergebnis { Exakt, Zyklisch };
 // products as it takes part in.
 class Spektrum {
 public:
-    // x.size() <= laenge, laenge a length that laengeFuer gives.
+    // x.size() <= laenge, istLaenge(laenge, r).
     Spektrum(std::span<const Limb> x, std::size_t laenge, const Rechenwerk& r = standardRechenwerk());
 
     std::size_t laenge() const noexcept { return laenge_; }
     std::size_t limbs() const noexcept { return limbs_; }
     const Rechenwerk& rechenwerk() const noexcept { return *rechenwerk_; }
+    // Modulo prime i: c rows of laenge / c values.
     const std::uint32_t* werte(std::size_t prim) const noexcept { return werte_.data() + prim * laenge_; }
 
     // The products below with x passed as an rvalue use x up: its buffer

@@ -173,6 +173,11 @@ void obenNullStufe(std::uint32_t* x, std::size_t h, std::size_t j0, std::size_t 
     Transformation<Avx2Ops>::obenNullStufe(Avx2Ops(p), x, h, j0, j1, t);
 }
 
+void falte(std::uint32_t* z, const std::uint32_t* x, const std::uint32_t* y, std::size_t m, std::size_t c,
+           std::size_t j0, std::size_t j1, const Primzahl& p) {
+    faltung(Avx2Ops(p), z, x, y, m, c, j0, j1);
+}
+
 void mal(std::uint32_t* z, const std::uint32_t* x, const std::uint32_t* y, std::size_t n,
          const Primzahl& p) {
     punktweise(Avx2Ops(p), z, x, y, n);
@@ -196,6 +201,6 @@ void garnerTeile(const Garner& g, const std::uint32_t* r, std::size_t laenge, st
 namespace LangZahlRechnen::Kern::Ntt {
 
 const Rechenwerk kAvx2 = {"avx2", Avx2Ops::kBlatt, vorwaerts, vorwaertsObenNull, rueckwaerts,
-                          vierVorwaerts, vierRueckwaerts, obenNullStufe, mal, garnerTeile};
+                          vierVorwaerts, vierRueckwaerts, obenNullStufe, falte, mal, garnerTeile};
 
 }  // namespace LangZahlRechnen::Kern::Ntt

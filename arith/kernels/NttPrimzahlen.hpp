@@ -4,10 +4,12 @@
 // Exactness: a coefficient of the cyclic convolution of two limb sequences of
 // a transform of length n is a sum of at most n products of limbs, so it lies
 // below n * (10^9 - 1)^2. The primes p_i = c_i * 2^23 + 1 below 2^30 have
-// p1 * p2 * p3 > 7.89 * 10^26, while 2^23 * (10^9 - 1)^2 < 8.39 * 10^24: for
-// every length up to 2^23, the largest that 2^23 | p_i - 1 allows, the residues
-// modulo the three primes determine each coefficient exactly (Chinese remainder
-// theorem), with a factor of about 94 to spare.
+// p1 * p2 * p3 > 7.89 * 10^26. A row of the transform is at most 2^23 long,
+// the largest power of two that divides every p_i - 1 (no three primes below
+// 2^30 share 2^24); longer transforms are c such rows, c odd and at most 31
+// (Ntt.cpp), and 31 * 2^23 * (10^9 - 1)^2 < 2.61 * 10^26: for every length up
+// to 31 * 2^23 the residues modulo the three primes determine each coefficient
+// exactly (Chinese remainder theorem), with a factor of 3 to spare.
 #pragma once
 
 #include <array>
@@ -17,6 +19,7 @@
 namespace LangZahlRechnen::Kern::Ntt {
 
 inline constexpr unsigned kMaxLog = 23;
+inline constexpr std::size_t kMaxZeilen = 31;
 
 constexpr std::uint32_t mulmod(std::uint32_t a, std::uint32_t b, std::uint32_t p) {
     return static_cast<std::uint32_t>(std::uint64_t{a} * b % p);

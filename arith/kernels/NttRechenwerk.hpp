@@ -36,6 +36,11 @@ struct Rechenwerk {
                             const Drehfaktoren& t);
     void (*obenNullStufe)(std::uint32_t* x, std::size_t h, std::size_t j0, std::size_t j1, const Primzahl& p,
                           const Drehfaktoren& t);
+    // The c rows of m values of x and y as polynomials in u modulo u^c - 1,
+    // multiplied value by value: z_r := sum_s x_s y_(r-s mod c) 2^-32 mod p
+    // for j0 <= j < j1; entries in [0, 2p); z may be x or y.
+    void (*faltung)(std::uint32_t* z, const std::uint32_t* x, const std::uint32_t* y, std::size_t m,
+                    std::size_t c, std::size_t j0, std::size_t j1, const Primzahl& p);
     // z := x y 2^-32 mod p, entries in [0, 2p).
     void (*punktweise)(std::uint32_t* z, const std::uint32_t* x, const std::uint32_t* y,
                        std::size_t n, const Primzahl& p);

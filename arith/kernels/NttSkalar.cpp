@@ -66,6 +66,11 @@ void obenNullStufe(std::uint32_t* x, std::size_t h, std::size_t j0, std::size_t 
     Transformation<SkalarOps>::obenNullStufe(SkalarOps(p), x, h, j0, j1, t);
 }
 
+void falte(std::uint32_t* z, const std::uint32_t* x, const std::uint32_t* y, std::size_t m, std::size_t c,
+           std::size_t j0, std::size_t j1, const Primzahl& p) {
+    faltung(SkalarOps(p), z, x, y, m, c, j0, j1);
+}
+
 void mal(std::uint32_t* z, const std::uint32_t* x, const std::uint32_t* y, std::size_t n,
          const Primzahl& p) {
     punktweise(SkalarOps(p), z, x, y, n);
@@ -80,6 +85,6 @@ void garnerTeile(const Garner& g, const std::uint32_t* r, std::size_t laenge, st
 }  // namespace
 
 const Rechenwerk kSkalar = {"skalar", 2, vorwaerts, vorwaertsObenNull, rueckwaerts,
-                            vierVorwaerts, vierRueckwaerts, obenNullStufe, mal, garnerTeile};
+                            vierVorwaerts, vierRueckwaerts, obenNullStufe, falte, mal, garnerTeile};
 
 }  // namespace LangZahlRechnen::Kern::Ntt

@@ -191,6 +191,25 @@ void punktweise(const Ops& o, std::uint32_t* z, const std::uint32_t* x, const st
     for (std::size_t j = 0; j < n; j += Ops::kLanes) o.store(z + j, o.montgomery(o.load(x + j), o.load(y + j)));
 }
 
+// The products of c rows as polynomials modulo u^c - 1 (Rechenwerk::faltung):
+// each sum of Montgomery products stays in [0, 2p) as it grows. All of a
+// column is read before any of it is written, so z may be x or y.
+template <class Ops>
+void faltung(const Ops& o, std::uint32_t* z, const std::uint32_t* x, const std::uint32_t* y, std::size_t m,
+             std::size_t c, std::size_t j0, std::size_t j1) {
+    typename Ops::V summe[kMaxZeilen];
+    for (std::size_t j = j0; j < j1; j += Ops::kLanes) {
+        for (std::size_t r = 0; r < c; ++r) {
+            auto s = o.montgomery(o.load(x + j), o.load(y + r * m + j));
+            for (std::size_t i = 1, k = r == 0 ? c - 1 : r - 1; i < c; ++i, k = k == 0 ? c - 1 : k - 1) {
+                s = o.reduziere(o.add(s, o.montgomery(o.load(x + i * m + j), o.load(y + k * m + j))));
+            }
+            summe[r] = s;
+        }
+        for (std::size_t r = 0; r < c; ++r) o.store(z + r * m + j, summe[r]);
+    }
+}
+
 // Garner's x1, k2, k3 (NttPrimzahlen.hpp) value by value; entries of r below 4p.
 template <class Ops>
 void garner(const Garner& g, const std::uint32_t* r, std::size_t laenge, std::size_t n,

@@ -45,6 +45,32 @@ void transformGroessen(benchmark::internal::Benchmark* b) {
     b->Unit(benchmark::kMicrosecond);
 }
 
+// Squares filling a transform of c rows of 2^k, c odd: the weight of the
+// pointwise products against the stages in laengeFuer's cost (Ntt.cpp).
+void zeilenQuadrat(benchmark::State& state) {
+    const auto laenge = static_cast<std::size_t>(state.range(0) << state.range(1));
+    const auto a = zufallsLimbs(laenge / 2, 8);
+    std::vector<Limb> out(2 * a.size());
+    for (auto _ : state) {
+        Ntt::Spektrum s(a, laenge);
+        Ntt::produkt(out, std::move(s), s);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.counters["ns_je_wert"] = benchmark::Counter(static_cast<double>(laenge), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(zeilenQuadrat)
+    ->ArgsProduct({{1, 3, 5, 9, 17, 31}, {14, 18}})
+    ->Unit(benchmark::kMillisecond);
+
+// Past the longest row: one Karatsuba level over the dispatch against the
+// transform of several rows.
+void jenseitsGroessen(benchmark::internal::Benchmark* b) {
+    for (long n : {(1L << 22) + 1, 6'000'000L, 12'000'000L}) b->Arg(n);
+    b->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+}
+BENCHMARK_CAPTURE(quadriereMit, JenseitsKaratsuba, quadriereKaratsuba)->Apply(jenseitsGroessen);
+BENCHMARK_CAPTURE(quadriereMit, JenseitsNtt, quadriereNtt)->Apply(jenseitsGroessen);
+
 BENCHMARK_CAPTURE(transformQuadrat, Skalar, &Ntt::kSkalar)->Apply(transformGroessen);
 BENCHMARK_CAPTURE(transformQuadrat, Avx2, &Ntt::kAvx2)->Apply(transformGroessen);
 

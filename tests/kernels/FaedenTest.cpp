@@ -78,8 +78,7 @@ Gmp gmpWurzel(const Limbfolge& a) {
 
 // Products, squares and roots on the sizes where the transform spreads over
 // threads (lengths from 2^16, several pieces of carries), with runs of B - 1
-// limbs whose carries cross the pieces; past the longest transform when the
-// run is not instrumented.
+// limbs whose carries cross the pieces.
 TEST(Faeden, JedeFadenzahlGibtDieLimbsEinesFadens) {
     std::mt19937_64 zufall(12);
     struct Fall {
@@ -93,7 +92,6 @@ TEST(Faeden, JedeFadenzahlGibtDieLimbsEinesFadens) {
         faelle.push_back({Limbfolge(n, kBasis - 1), Limbfolge(n, kBasis - 1)});
     }
     faelle.push_back({operand(zufall, 3000, Muster::Zufall), operand(zufall, 2 * kGross, Muster::Zufall)});
-
 
     setzeFaeden(1);
     std::vector<Limbfolge> einFaden;
@@ -112,6 +110,34 @@ TEST(Faeden, JedeFadenzahlGibtDieLimbsEinesFadens) {
             EXPECT_EQ(quadrat(f.a), einFaden[i++]) << n << " threads, square of " << f.a.size();
             EXPECT_EQ(wurzel(f.b), einFaden[i++]) << n << " threads, root of " << f.b.size();
         }
+    }
+    setzeFaeden(0);
+}
+
+// Transforms of several rows, at lengths of the parallel transform and past
+// the longest row, the latter when the run is not instrumented (its
+// exactness is NttTest's).
+TEST(Faeden, ZeilenJedeFadenzahlGleich) {
+    std::mt19937_64 zufall(13);
+    for (const std::size_t laenge : {std::size_t{3} << 15, std::size_t{9} << 13}) {
+        const Limbfolge a = operand(zufall, laenge / 2, Muster::Zufall), b = operand(zufall, laenge / 2, Muster::Laeufe);
+        const auto produktBei = [&](unsigned n) {
+            setzeFaeden(n);
+            const Ntt::Spektrum sa(a, laenge), sb(b, laenge);
+            Limbfolge out(a.size() + b.size());
+            Ntt::produkt(out, sa, sb);
+            return out;
+        };
+        const Limbfolge einFaden = produktBei(1);
+        EXPECT_EQ(Gmp(einFaden), gmpProdukt(a, b)) << laenge;
+        for (const unsigned n : {2u, 3u, verfuegbareKerne()}) EXPECT_EQ(produktBei(n), einFaden) << n << ", " << laenge;
+    }
+    if (!kSanitizer) {
+        const Limbfolge a = operand(zufall, Ntt::kMaxZeile / 2 + 1, Muster::Zufall);
+        setzeFaeden(1);
+        const Limbfolge einFaden = quadrat(a);
+        setzeFaeden(verfuegbareKerne());
+        EXPECT_EQ(quadrat(a), einFaden);
     }
     setzeFaeden(0);
 }

@@ -1,5 +1,6 @@
 // The transform product on its own: both instruction sets against GMP and
-// against each other, the products that wrap around modulo B^L - 1, and the
+// against each other, on power-of-two lengths and on lengths of several rows
+// (c 2^k, c odd), the products that wrap around modulo B^L - 1, and the
 // lengths at the limit of the primes, where the coefficients are largest.
 #include <gtest/gtest.h>
 
@@ -37,7 +38,7 @@ Gmp rest(const Gmp& x, const Gmp& m) {
 
 TEST(Ntt, BeideRechenwerkeExaktUndGleich) {
     std::mt19937_64 zufall(9);
-    for (const std::size_t laenge : {64, 128, 256, 512, 4096, 1 << 15}) {
+    for (const std::size_t laenge : {64, 128, 256, 512, 4096, 1 << 15, 3 * 64, 5 * 256, 9 * 1024, 31 * 64}) {
         // Factors filling the length exactly (la + lb - 1 = laenge) and a square.
         const Limbfolge a = operand(zufall, laenge / 2, Muster::Zufall);
         const Limbfolge b = operand(zufall, laenge / 2 + 1, Muster::Laeufe);
@@ -76,7 +77,7 @@ TEST(Ntt, SpektrumWiederverwendetUndVerbraucht) {
 TEST(Ntt, ZyklischModuloBHochLMinus1) {
     std::mt19937_64 zufall(11);
     for (const Ntt::Rechenwerk* r : rechenwerke()) {
-        for (const std::size_t laenge : {64, 1024, 1 << 14}) {
+        for (const std::size_t laenge : {64, 1024, 1 << 14, 3 * 64, 7 * 1024}) {
             const Gmp modul = [&] {
                 Gmp m = potenzVonB(laenge);
                 mpz_sub_ui(m.z(), m.z(), 1);
@@ -104,12 +105,12 @@ void pruefeNeunenQuadrat(const Limbfolge& quadrat, std::size_t n) {
     for (std::size_t i = n + 1; i < 2 * n; ++i) ASSERT_EQ(quadrat[i], kBasis - 1) << i;
 }
 
-// At the longest transform every coefficient of (B^n - 1)^2 is near its bound
-// n (B - 1)^2; one limb more is past the longest transform and takes the
-// Karatsuba step into halves that fit.
-TEST(Ntt, LaengsteTransformationUndDarueber) {
+// At the longest row every coefficient of (B^n - 1)^2 is near its bound
+// n (B - 1)^2; one limb more takes several rows.
+TEST(Ntt, LaengsteZeileUndDarueber) {
     if (kSanitizer) GTEST_SKIP() << "hundreds of megabytes of transforms";
-    for (const std::size_t n : {Ntt::kMaxLaenge / 2, Ntt::kMaxLaenge / 2 + 1}) {
+    EXPECT_GT(Ntt::laengeFuer(Ntt::kMaxZeile + 1), Ntt::kMaxZeile);
+    for (const std::size_t n : {Ntt::kMaxZeile / 2, Ntt::kMaxZeile / 2 + 1}) {
         const Limbfolge neunen(n, kBasis - 1);
         Limbfolge quadrat(2 * n);
         quadriere(quadrat, neunen);
