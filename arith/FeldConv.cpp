@@ -40,18 +40,6 @@ std::size_t sequenzLaenge(std::string_view s, std::size_t i) {
     return laenge;
 }
 
-// The character of s at byte i as the user sees it: the whole UTF-8 sequence
-// when i lies inside a well-formed one, otherwise the single byte.
-std::string_view zeichenBei(std::string_view s, std::size_t i) {
-    for (std::size_t zurueck = 0; zurueck <= 3 && zurueck <= i; ++zurueck) {
-        const std::size_t anfang = i - zurueck;
-        const std::size_t laenge = sequenzLaenge(s, anfang);
-        if (laenge > zurueck) return s.substr(anfang, laenge);
-        if (!istFolgebyte(static_cast<unsigned char>(s[anfang]))) break;
-    }
-    return s.substr(i, 1);
-}
-
 // Adds the digits s[von, von + anzahl) into limb `index` of r, the last digit
 // with weight 1.
 void ziffernHinzu(std::string_view s, std::size_t von, std::size_t anzahl, TFeld& r,
@@ -59,7 +47,7 @@ void ziffernHinzu(std::string_view s, std::size_t von, std::size_t anzahl, TFeld
     for (std::size_t w = 0; w < anzahl; ++w) {
         const std::size_t pos = von + anzahl - 1 - w;
         const char c = s[pos];
-        if (c < '0' || c > '9') throw Fehler::keinInteger(zeichenBei(s, pos));
+        if (c < '0' || c > '9') throw Fehler::keinInteger(Intern::zeichenBei(s, pos));
         r[index] += static_cast<long double>(static_cast<std::uint32_t>(c - '0') * kGewicht[w]);
     }
 }
@@ -129,6 +117,16 @@ void FeldToStr(TFeld a, std::string& s) {
 bool FeldLess(TFeld a, TFeld b) { return Intern::kleiner(a, b); }
 
 namespace Intern {
+
+std::string_view zeichenBei(std::string_view s, std::size_t i) {
+    for (std::size_t zurueck = 0; zurueck <= 3 && zurueck <= i; ++zurueck) {
+        const std::size_t anfang = i - zurueck;
+        const std::size_t laenge = sequenzLaenge(s, anfang);
+        if (laenge > zurueck) return s.substr(anfang, laenge);
+        if (!istFolgebyte(static_cast<unsigned char>(s[anfang]))) break;
+    }
+    return s.substr(i, 1);
+}
 
 bool kleiner(const TFeld& a, const TFeld& b) noexcept {
     if (b.size() != a.size()) return b.size() > a.size();

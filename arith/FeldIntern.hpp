@@ -6,12 +6,18 @@
 #include "Schwellen.hpp"
 
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
 namespace LangZahlRechnen::Intern {
 
 static_assert(kBasis == Kern::kBasis, "the module and its kernels count in one base");
+
+// The character of s at byte i as the user sees it: the whole UTF-8 sequence
+// when i lies inside a well-formed one, otherwise the single byte.
+std::string_view zeichenBei(std::string_view s, std::size_t i);
 
 // FeldLess without the copies of its by-value operands.
 bool kleiner(const TFeld& a, const TFeld& b) noexcept;
@@ -36,3 +42,35 @@ std::vector<Kern::Limb> alsKernLimbs(const TFeld& a, std::size_t anzahl);
 void ausKernLimbs(TFeld& r, std::span<const Kern::Limb> limbs);
 
 }  // namespace LangZahlRechnen::Intern
+
+namespace LangZahlRechnen {
+
+// The operations' access to the inside of a TLangzahl.
+struct LangzahlZugriff {
+    static std::span<const Kern::Limb> limbs(const TLangzahl& a) noexcept {
+        return {a.limbs_.get(), a.anzahl_};
+    }
+    static std::span<Kern::Limb> limbs(TLangzahl& a) noexcept { return {a.limbs_.get(), a.anzahl_}; }
+    static std::uint64_t verschiebung(const TLangzahl& a) noexcept { return a.verschiebung_; }
+    static void verschiebe(TLangzahl& a, std::uint64_t limbs) noexcept {
+        if (a.anzahl_ > 0) a.verschiebung_ += limbs;
+    }
+    // a := the first `anzahl` limbs of `speicher` without zero top limbs,
+    // times B^verschiebung.
+    static void setze(TLangzahl& a, std::unique_ptr<Kern::Limb[]> speicher, std::size_t anzahl,
+                      std::uint64_t verschiebung) noexcept {
+        while (anzahl > 0 && speicher[anzahl - 1] == 0) --anzahl;
+        a.limbs_ = std::move(speicher);
+        a.anzahl_ = anzahl;
+        a.verschiebung_ = anzahl > 0 ? verschiebung : 0;
+    }
+};
+
+namespace Intern {
+
+// Room for n limbs, not initialized; running out of memory raises
+// Fehler::speicher().
+std::unique_ptr<Kern::Limb[]> neueLimbs(std::size_t n);
+
+}  // namespace Intern
+}  // namespace LangZahlRechnen

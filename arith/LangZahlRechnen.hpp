@@ -15,7 +15,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <limits>
+#include <memory>
 #include <new>
 #include <stdexcept>
 #include <string>
@@ -138,5 +140,69 @@ void FeldDivMod(TFeld& q, TFeld& rem, TFeld a, TFeld b);
 
 // r := floor(sqrt(a)), trimmed; a may carry zero top limbs.
 void FeldISqrt(TFeld& r, TFeld a);
+
+// A non-negative integer for long runs, in the kernels' own layout: base 10^9
+// limbs in 32 bits each, a quarter of a TFeld, so that the kernels compute on
+// it without conversions, times a power of the base that takes no memory (the
+// zeros of N * 100^NK). It moves but is never copied: its values are the
+// largest a run holds. Default-constructed, it is zero.
+class TLangzahl {
+public:
+    TLangzahl() noexcept = default;
+    TLangzahl(TLangzahl&&) noexcept = default;
+    TLangzahl& operator=(TLangzahl&&) noexcept = default;
+    TLangzahl(const TLangzahl&) = delete;
+    TLangzahl& operator=(const TLangzahl&) = delete;
+
+private:
+    friend struct LangzahlZugriff;
+    std::unique_ptr<std::uint32_t[]> limbs_;
+    std::size_t anzahl_ = 0;          // limbs held, the top one nonzero; 0 for zero
+    std::uint64_t verschiebung_ = 0;  // the value is the limbs times B^verschiebung_
+};
+
+// Called now and then by long operations with the share of their work done,
+// from 0 to 1. May be empty.
+using Fortschritt = std::function<void(double anteil)>;
+
+// r := the number written in the decimal digits of s (0 for an empty text).
+// Any other character raises the error that FeldFromStr into a TFeld raises.
+void FeldFromStr(std::string_view s, TLangzahl& r);
+
+// r := r * 10^exponent.
+void FeldMalZehnHoch(TLangzahl& r, std::uint64_t exponent);
+
+// r := floor(sqrt(a)). r may be a.
+void FeldISqrt(TLangzahl& r, const TLangzahl& a);
+
+// r := a * a. r may be a.
+void FeldSqr(TLangzahl& r, const TLangzahl& a);
+
+// The number of decimal digits of a without leading zeros (1 for zero).
+std::uint64_t FeldStellen(const TLangzahl& a) noexcept;
+
+// The decimal text of a with a "," before its last `nachkommastellen` digits,
+// leading zeros filling in so that at least one digit stands before it,
+// handed to `ziel` in pieces of at most a few hundred kilobytes, in order.
+void FeldToStr(const TLangzahl& a, std::uint64_t nachkommastellen,
+               const std::function<void(std::string_view)>& ziel,
+               const Fortschritt& fortschritt = {});
+
+// Whether w = floor(sqrt(m)) and k = w * w, in linear time: 0 <= m - k <= 2 w
+// shows the first once k = w * w, and k = w * w holds modulo four primes drawn
+// at random from `zufall`.
+bool FeldWurzelStimmt(const TLangzahl& m, const TLangzahl& w, const TLangzahl& k,
+                      std::uint64_t zufall, const Fortschritt& fortschritt = {});
+
+// What FeldISqrt of a radicand of `stellen` decimal digits, and FeldSqr of
+// a number of `stellen` digits, need at their peak, in bytes, their result
+// included: a lower bound, so that a caller who compares it with the memory
+// left never refuses work that would have fitted.
+std::uint64_t FeldISqrtBytes(std::uint64_t stellen) noexcept;
+std::uint64_t FeldSqrBytes(std::uint64_t stellen) noexcept;
+
+// For tests of what checks a result: flips the lowest bit of the `index`-th
+// limb held (0 the lowest), which changes the value and keeps a valid limb.
+void FeldKippeBit(TLangzahl& a, std::size_t index) noexcept;
 
 }  // namespace LangZahlRechnen

@@ -1,0 +1,248 @@
+// Long numbers for long runs: built from decimal digits, scaled by powers of
+// ten, rooted and squared by the kernels in place, and written back as text.
+#include "FeldIntern.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <new>
+#include <string>
+
+namespace LangZahlRechnen {
+namespace {
+
+using Zugriff = LangzahlZugriff;
+using Kern::Limb;
+
+constexpr std::array<Limb, 9> kZehnerpotenz = {1,         10,         100,        1'000,      10'000,
+                                               100'000,   1'000'000,  10'000'000, 100'000'000};
+
+// The value of the digits s[von, bis), at most nine.
+Limb limbAusZiffern(std::string_view s, std::size_t von, std::size_t bis) {
+    Limb l = 0;
+    for (std::size_t i = von; i < bis; ++i) l = l * 10 + static_cast<Limb>(s[i] - '0');
+    return l;
+}
+
+std::uint64_t stellenVon(Limb l) noexcept {
+    std::uint64_t n = 1;
+    while (n < 9 && l >= kZehnerpotenz[n]) ++n;
+    return n;
+}
+
+// "00", "01", ... "99".
+constexpr std::array<char, 200> kPaare = [] {
+    std::array<char, 200> p{};
+    for (int i = 0; i < 100; ++i) {
+        p[2 * i] = static_cast<char>('0' + i / 10);
+        p[2 * i + 1] = static_cast<char>('0' + i % 10);
+    }
+    return p;
+}();
+
+// The nine digits of l < B, leading zeros included.
+void neunZiffern(char* aus, Limb l) noexcept {
+    const Limb oben = l / 100'000'000, rest = l % 100'000'000;
+    const Limb a = rest / 10'000, b = rest % 10'000;
+    aus[0] = static_cast<char>('0' + oben);
+    std::memcpy(aus + 1, &kPaare[2 * (a / 100)], 2);
+    std::memcpy(aus + 3, &kPaare[2 * (a % 100)], 2);
+    std::memcpy(aus + 5, &kPaare[2 * (b / 100)], 2);
+    std::memcpy(aus + 7, &kPaare[2 * (b % 100)], 2);
+}
+
+// Digits in, pieces of text out, with the comma at its place: after the
+// first `vorKomma` digits, or, when there are no more digits than places,
+// "0," and zeros in front of them all.
+class Textschreiber {
+public:
+    Textschreiber(std::uint64_t ziffern, std::uint64_t nachkommastellen,
+                  const std::function<void(std::string_view)>& ziel)
+        : ziel_(ziel) {
+        puffer_.reserve(kPuffer + 16);
+        if (ziffern > nachkommastellen) {
+            bisKomma_ = ziffern - nachkommastellen;
+        } else {
+            puffer_.append("0,");
+            nullen(nachkommastellen - ziffern);
+        }
+    }
+
+    void ziffern(const char* p, std::size_t n) {
+        if (bisKomma_ > 0 && n >= bisKomma_) {
+            const auto vorne = static_cast<std::size_t>(bisKomma_);
+            anhaengen(p, vorne);
+            puffer_.push_back(',');
+            bisKomma_ = 0;
+            p += vorne;
+            n -= vorne;
+        } else if (bisKomma_ > 0) {
+            bisKomma_ -= n;
+        }
+        anhaengen(p, n);
+    }
+
+    void nullen(std::uint64_t n) {
+        static constexpr char kNullen[64] = "000000000000000000000000000000000000000000000000000000000000000";
+        while (n > 0) {
+            const auto stueck = static_cast<std::size_t>(std::min<std::uint64_t>(n, 63));
+            ziffern(kNullen, stueck);
+            n -= stueck;
+        }
+    }
+
+    void ende() {
+        if (!puffer_.empty()) ziel_(puffer_);
+        puffer_.clear();
+    }
+
+private:
+    static constexpr std::size_t kPuffer = std::size_t{256} << 10;
+
+    void anhaengen(const char* p, std::size_t n) {
+        puffer_.append(p, n);
+        if (puffer_.size() >= kPuffer) ende();
+    }
+
+    const std::function<void(std::string_view)>& ziel_;
+    std::string puffer_;
+    std::uint64_t bisKomma_ = 0;
+};
+
+}  // namespace
+
+namespace Intern {
+
+std::unique_ptr<Limb[]> neueLimbs(std::size_t n) {
+    try {
+        return std::unique_ptr<Limb[]>(new Limb[std::max<std::size_t>(n, 1)]);
+    } catch (const std::bad_alloc&) {
+        throw Fehler::speicher();
+    }
+}
+
+}  // namespace Intern
+
+void FeldFromStr(std::string_view s, TLangzahl& r) {
+    for (std::size_t i = s.size(); i-- > 0;)
+        if (s[i] < '0' || s[i] > '9') throw Fehler::keinInteger(Intern::zeichenBei(s, i));
+    s.remove_prefix(std::min(s.find_first_not_of('0'), s.size()));
+    const std::size_t anzahl = (s.size() + 8) / 9;
+    auto limbs = Intern::neueLimbs(anzahl);
+    for (std::size_t j = 0; j < anzahl; ++j) {
+        const std::size_t bis = s.size() - 9 * j;
+        limbs[j] = limbAusZiffern(s, bis >= 9 ? bis - 9 : 0, bis);
+    }
+    Zugriff::setze(r, std::move(limbs), anzahl, 0);
+}
+
+void FeldMalZehnHoch(TLangzahl& r, std::uint64_t exponent) {
+    const auto alt = Zugriff::limbs(r);
+    if (alt.empty()) return;
+    const Limb faktor = kZehnerpotenz[exponent % 9];
+    if (faktor > 1) {
+        auto limbs = Intern::neueLimbs(alt.size() + 1);
+        std::uint64_t uebertrag = 0;
+        for (std::size_t i = 0; i < alt.size(); ++i) {
+            const std::uint64_t t = std::uint64_t{alt[i]} * faktor + uebertrag;
+            limbs[i] = static_cast<Limb>(t % Kern::kBasis);
+            uebertrag = t / Kern::kBasis;
+        }
+        limbs[alt.size()] = static_cast<Limb>(uebertrag);
+        Zugriff::setze(r, std::move(limbs), alt.size() + 1, Zugriff::verschiebung(r));
+    }
+    Zugriff::verschiebe(r, exponent / 9);
+}
+
+void FeldISqrt(TLangzahl& r, const TLangzahl& a) {
+    const auto oben = Zugriff::limbs(a);
+    if (oben.empty()) {
+        r = TLangzahl();
+        return;
+    }
+    const std::size_t unten = Zugriff::verschiebung(a);
+    const std::size_t laenge = unten + oben.size();
+    const std::size_t wurzelLaenge = (laenge + 1) / 2;
+    auto wurzel = Intern::neueLimbs(wurzelLaenge);
+    {
+        // The kernel wants every limb in place, the zeros below too.
+        auto radikand = Intern::neueLimbs(laenge);
+        std::fill_n(radikand.get(), unten, Limb{0});
+        std::copy(oben.begin(), oben.end(), radikand.get() + unten);
+        try {
+            Kern::radiziere({wurzel.get(), wurzelLaenge}, {radikand.get(), laenge});
+        } catch (const std::bad_alloc&) {
+            throw Fehler::speicher();
+        }
+    }
+    Zugriff::setze(r, std::move(wurzel), wurzelLaenge, 0);
+}
+
+void FeldSqr(TLangzahl& r, const TLangzahl& a) {
+    const auto limbs = Zugriff::limbs(a);
+    if (limbs.empty()) {
+        r = TLangzahl();
+        return;
+    }
+    auto quadrat = Intern::neueLimbs(2 * limbs.size());
+    try {
+        Kern::quadriere({quadrat.get(), 2 * limbs.size()}, limbs);
+    } catch (const std::bad_alloc&) {
+        throw Fehler::speicher();
+    }
+    Zugriff::setze(r, std::move(quadrat), 2 * limbs.size(), 2 * Zugriff::verschiebung(a));
+}
+
+std::uint64_t FeldStellen(const TLangzahl& a) noexcept {
+    const auto limbs = Zugriff::limbs(a);
+    if (limbs.empty()) return 1;
+    return stellenVon(limbs.back()) + 9 * (limbs.size() - 1 + Zugriff::verschiebung(a));
+}
+
+void FeldToStr(const TLangzahl& a, std::uint64_t nachkommastellen,
+               const std::function<void(std::string_view)>& ziel, const Fortschritt& fortschritt) {
+    Textschreiber text(FeldStellen(a), nachkommastellen, ziel);
+    const auto limbs = Zugriff::limbs(a);
+    if (limbs.empty()) {
+        text.ziffern("0", 1);
+        text.ende();
+        return;
+    }
+    char ziffern[9];
+    neunZiffern(ziffern, limbs.back());
+    const auto oben = static_cast<std::size_t>(stellenVon(limbs.back()));
+    text.ziffern(ziffern + 9 - oben, oben);
+
+    // A block's digits go to the writer at once.
+    constexpr std::size_t kBlock = 4096;
+    std::array<char, 9 * kBlock> block;
+    const std::size_t unter = limbs.size() - 1;
+    std::size_t bloecke = 0;
+    for (std::size_t bis = unter; bis > 0;) {
+        const std::size_t von = bis > kBlock ? bis - kBlock : 0;
+        char* p = block.data();
+        for (std::size_t i = bis; i-- > von; p += 9) neunZiffern(p, limbs[i]);
+        text.ziffern(block.data(), static_cast<std::size_t>(p - block.data()));
+        bis = von;
+        if (fortschritt && ++bloecke % 256 == 0)
+            fortschritt(static_cast<double>(unter - bis) / static_cast<double>(unter));
+    }
+    text.nullen(9 * Zugriff::verschiebung(a));
+    text.ende();
+}
+
+std::uint64_t FeldISqrtBytes(std::uint64_t stellen) noexcept {
+    // The radicand with all its limbs and the root.
+    const std::uint64_t limbs = (stellen + 8) / 9;
+    return sizeof(Limb) * (limbs + (limbs + 1) / 2);
+}
+
+std::uint64_t FeldSqrBytes(std::uint64_t stellen) noexcept {
+    // The square.
+    const std::uint64_t limbs = (stellen + 8) / 9;
+    return sizeof(Limb) * 2 * limbs;
+}
+
+void FeldKippeBit(TLangzahl& a, std::size_t index) noexcept { Zugriff::limbs(a)[index] ^= 1; }
+
+}  // namespace LangZahlRechnen

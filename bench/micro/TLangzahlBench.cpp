@@ -1,0 +1,74 @@
+// The run's four parts on TLangzahl at the sizes of 10^6, 10^7 and 10^8
+// places of sqrt(2): the root, its square, the proof of both and the text of
+// the two lines, so that the proof's share of a run can be read off.
+#include <benchmark/benchmark.h>
+
+#include "LangZahlRechnen.hpp"
+
+#include <cstdint>
+#include <string_view>
+
+namespace LangZahlRechnen::bench {
+namespace {
+
+struct Lauf {
+    TLangzahl m, w, k;
+    std::uint64_t nk;
+};
+
+// 2 * 100^nk, its root and the square of the root.
+Lauf lauf(std::uint64_t nk) {
+    Lauf l;
+    l.nk = nk;
+    FeldFromStr("2", l.m);
+    FeldMalZehnHoch(l.m, 2 * nk);
+    FeldISqrt(l.w, l.m);
+    FeldSqr(l.k, l.w);
+    return l;
+}
+
+void stellen(benchmark::internal::Benchmark* b) {
+    b->Unit(benchmark::kMillisecond)->UseRealTime();
+    for (long nk : {1'000'000, 10'000'000, 100'000'000}) b->Arg(nk);
+}
+
+void BM_LaufWurzel(benchmark::State& state) {
+    const auto nk = static_cast<std::uint64_t>(state.range(0));
+    TLangzahl m, w;
+    FeldFromStr("2", m);
+    FeldMalZehnHoch(m, 2 * nk);
+    for (auto _ : state) FeldISqrt(w, m);
+}
+BENCHMARK(BM_LaufWurzel)->Apply(stellen);
+
+void BM_LaufQuadrat(benchmark::State& state) {
+    const Lauf l = lauf(static_cast<std::uint64_t>(state.range(0)));
+    TLangzahl k;
+    for (auto _ : state) FeldSqr(k, l.w);
+}
+BENCHMARK(BM_LaufQuadrat)->Apply(stellen);
+
+void BM_LaufProbe(benchmark::State& state) {
+    const Lauf l = lauf(static_cast<std::uint64_t>(state.range(0)));
+    std::uint64_t zufall = 1;
+    for (auto _ : state) {
+        if (!FeldWurzelStimmt(l.m, l.w, l.k, zufall++)) state.SkipWithError("the proof failed");
+    }
+}
+BENCHMARK(BM_LaufProbe)->Apply(stellen);
+
+// Both lines' text, handed on and dropped as a face writes it to a file.
+void BM_LaufText(benchmark::State& state) {
+    const Lauf l = lauf(static_cast<std::uint64_t>(state.range(0)));
+    for (auto _ : state) {
+        std::uint64_t zeichen = 0;
+        const auto ziel = [&](std::string_view s) { zeichen += s.size(); };
+        FeldToStr(l.w, l.nk, ziel);
+        FeldToStr(l.k, 2 * l.nk, ziel);
+        benchmark::DoNotOptimize(zeichen);
+    }
+}
+BENCHMARK(BM_LaufText)->Apply(stellen);
+
+}  // namespace
+}  // namespace LangZahlRechnen::bench

@@ -1,0 +1,238 @@
+// TLangzahl against GMP: digits in, powers of ten, root, square and text with
+// the comma; the proof of a root accepts every right result and rejects
+// wrong ones, a single flipped bit among them.
+#include "FeldTestHilfe.hpp"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+using namespace LangZahlRechnen;
+using Testhilfe::Mpz;
+
+namespace {
+
+std::string text(const TLangzahl& a, std::uint64_t nachkommastellen = 0) {
+    std::string s;
+    FeldToStr(a, nachkommastellen, [&](std::string_view stueck) { s.append(stueck); });
+    return s;
+}
+
+// The decimal text without the comma that FeldToStr puts behind the last digit.
+std::string ziffern(const TLangzahl& a) {
+    std::string s = text(a);
+    s.pop_back();
+    return s;
+}
+
+std::string gmpText(const mpz_t z) {
+    Mpz kopie;
+    mpz_set(kopie.z, z);
+    return kopie.str();
+}
+
+// digits * 10^exponent.
+TLangzahl zahl(const std::string& digits, std::uint64_t exponent) {
+    TLangzahl r;
+    FeldFromStr(digits, r);
+    FeldMalZehnHoch(r, exponent);
+    return r;
+}
+
+void gmpZahl(mpz_t r, const std::string& digits, std::uint64_t exponent) {
+    mpz_set_str(r, digits.empty() ? "0" : digits.c_str(), 10);
+    Mpz p;
+    mpz_ui_pow_ui(p.z, 10, exponent);
+    mpz_mul(r, r, p.z);
+}
+
+// n random digits, the first of them `erste` unless that is 0.
+std::string zufallsZiffern(std::mt19937_64& zufall, std::size_t n, char erste = 0) {
+    std::string s(n, '0');
+    for (char& c : s) c = static_cast<char>('0' + zufall() % 10);
+    if (erste != 0 && n > 0) s[0] = erste;
+    return s;
+}
+
+TEST(TLangzahl, ZiffernMalZehnerpotenzenWieGmp) {
+    std::mt19937_64 zufall(1);
+    for (int runde = 0; runde < 300; ++runde) {
+        // Leading zeros, lengths around whole limbs, exponents around them.
+        std::string digits = zufallsZiffern(zufall, zufall() % 40);
+        digits.insert(0, zufall() % 3, '0');
+        const std::uint64_t exponent = zufall() % 50;
+        Mpz erwartet;
+        gmpZahl(erwartet.z, digits, exponent);
+        const TLangzahl a = zahl(digits, exponent);
+        const std::string gmp = gmpText(erwartet.z);
+        ASSERT_EQ(ziffern(a), gmp) << digits << " e" << exponent;
+        EXPECT_EQ(FeldStellen(a), gmp.size());
+    }
+}
+
+TEST(TLangzahl, TextMitDemKommaVorDenLetztenStellen) {
+    const struct {
+        const char* digits;
+        std::uint64_t exponent, nachkommastellen;
+        const char* text;
+    } faelle[] = {
+        {"141421", 0, 5, "1,41421"}, {"141421", 0, 0, "141421,"}, {"141421", 0, 6, "0,141421"},
+        {"141421", 0, 9, "0,000141421"}, {"0", 0, 3, "0,000"}, {"", 0, 0, "0,"},
+        {"7", 20, 20, "7,00000000000000000000"}, {"7", 20, 3, "700000000000000000,000"},
+        {"123456789123456789", 0, 9, "123456789,123456789"}, {"1", 9, 9, "1,000000000"},
+        {"1", 9, 10, "0,1000000000"},
+    };
+    for (const auto& f : faelle)
+        EXPECT_EQ(text(zahl(f.digits, f.exponent), f.nachkommastellen), f.text)
+            << f.digits << " e" << f.exponent << " / " << f.nachkommastellen;
+}
+
+// Pieces of a few hundred kilobytes, the comma in the right one.
+TEST(TLangzahl, LangerTextInStueckenDerReiheNach) {
+    std::mt19937_64 zufall(2);
+    const std::string digits = zufallsZiffern(zufall, 2'000'000, '9');
+    const TLangzahl a = zahl(digits, 1'000'003);
+    std::vector<std::size_t> groessen;
+    std::string s;
+    FeldToStr(a, 1'500'000, [&](std::string_view stueck) {
+        groessen.push_back(stueck.size());
+        s.append(stueck);
+    });
+    EXPECT_GT(groessen.size(), 3u);
+    for (const std::size_t g : groessen) EXPECT_LE(g, std::size_t{1} << 20);
+    const std::string erwartet = digits + std::string(1'000'003, '0');
+    EXPECT_TRUE(s == erwartet.substr(0, erwartet.size() - 1'500'000) + "," +
+                         erwartet.substr(erwartet.size() - 1'500'000));
+}
+
+TEST(TLangzahl, FalscheZiffernMitDerMeldungVonFeldFromStr) {
+    for (const char* s : {"12a4", "-4", " 2", "2 ", "1,5", "€", "12\xE2\x82", "x9999999999999999999"}) {
+        std::string erwartet;
+        try {
+            TFeld f;
+            FeldFromStr(s, f);
+        } catch (const Fehler& e) {
+            erwartet = e.meldung();
+        }
+        try {
+            TLangzahl a;
+            FeldFromStr(s, a);
+            ADD_FAILURE() << "no error for " << s;
+        } catch (const Fehler& e) {
+            EXPECT_EQ(e.art(), Fehler::Art::Konvertierung);
+            EXPECT_EQ(e.meldung(), erwartet) << s;
+        }
+    }
+}
+
+// Radicands from one limb to past the transform thresholds, with and without
+// zeros of a power of ten; squares of the roots.
+TEST(TLangzahl, WurzelUndQuadratWieGmp) {
+    std::mt19937_64 zufall(3);
+    for (const std::size_t stellen : {1, 2, 9, 10, 18, 40, 100, 1'000, 2'000, 10'000, 60'000}) {
+        for (const std::uint64_t exponent : {0, 1, 9, 17, 2'000}) {
+            const std::string digits = zufallsZiffern(zufall, stellen, '1');
+            SCOPED_TRACE(std::to_string(stellen) + " digits e" + std::to_string(exponent));
+            const TLangzahl m = zahl(digits, exponent);
+            TLangzahl w, k;
+            FeldISqrt(w, m);
+            FeldSqr(k, w);
+            Mpz gm, gw, gk;
+            gmpZahl(gm.z, digits, exponent);
+            mpz_sqrt(gw.z, gm.z);
+            mpz_mul(gk.z, gw.z, gw.z);
+            ASSERT_EQ(ziffern(w), gmpText(gw.z));
+            ASSERT_EQ(ziffern(k), gmpText(gk.z));
+            EXPECT_TRUE(FeldWurzelStimmt(m, w, k, zufall()));
+        }
+    }
+}
+
+TEST(TLangzahl, WurzelnVonNullEinsUndQuadraten) {
+    const struct {
+        const char* digits;
+        std::uint64_t exponent;
+        const char *wurzel, *quadrat;
+    } faelle[] = {
+        {"", 0, "0", "0"},     {"0", 40, "0", "0"},   {"1", 0, "1", "1"},      {"3", 0, "1", "1"},
+        {"4", 0, "2", "4"},    {"4", 2, "20", "400"}, {"99", 0, "9", "81"},    {"1", 18, "1000000000", "1000000000000000000"},
+        {"999999999999999999", 0, "999999999", "999999998000000001"},
+    };
+    for (const auto& f : faelle) {
+        const TLangzahl m = zahl(f.digits, f.exponent);
+        TLangzahl w, k;
+        FeldISqrt(w, m);
+        FeldSqr(k, w);
+        EXPECT_EQ(ziffern(w), f.wurzel) << f.digits << " e" << f.exponent;
+        EXPECT_EQ(ziffern(k), f.quadrat) << f.digits << " e" << f.exponent;
+        EXPECT_TRUE(FeldWurzelStimmt(m, w, k, 7)) << f.digits << " e" << f.exponent;
+    }
+}
+
+// The root of 2 * 100^nk and its square: large enough for the proof's pieces
+// to run on several threads.
+class WurzelZweiBeweis : public ::testing::Test {
+protected:
+    static constexpr std::uint64_t kStellen = 1'000'000;
+    TLangzahl m, w, k;
+    void SetUp() override {
+        m = zahl("2", 2 * kStellen);
+        FeldISqrt(w, m);
+        FeldSqr(k, w);
+    }
+};
+
+TEST_F(WurzelZweiBeweis, NimmtDasRichtigeErgebnisBeiJedenPrimzahlenUndFaeden) {
+    for (const unsigned n : {1u, 2u, 7u}) {
+        setzeFaeden(n);
+        for (std::uint64_t zufall = 0; zufall < 5; ++zufall) EXPECT_TRUE(FeldWurzelStimmt(m, w, k, zufall)) << n;
+    }
+    setzeFaeden(0);
+}
+
+TEST_F(WurzelZweiBeweis, VerwirftEinGekipptesBitUeberall) {
+    const std::size_t wLimbs = (2 * kStellen + 1 + 17) / 18, kLimbs = 2 * wLimbs;
+    for (const std::size_t index : {std::size_t{0}, std::size_t{1}, wLimbs / 3, wLimbs - 2}) {
+        FeldKippeBit(w, index);
+        EXPECT_FALSE(FeldWurzelStimmt(m, w, k, index)) << "root, limb " << index;
+        FeldKippeBit(w, index);
+    }
+    for (const std::size_t index : {std::size_t{0}, wLimbs - 1, wLimbs, kLimbs / 2 + 5, kLimbs - 2}) {
+        FeldKippeBit(k, index);
+        EXPECT_FALSE(FeldWurzelStimmt(m, w, k, index)) << "square, limb " << index;
+        FeldKippeBit(k, index);
+    }
+    EXPECT_TRUE(FeldWurzelStimmt(m, w, k, 1));
+}
+
+// Roots one off with their own squares: only the bounds between the squares
+// tell them from the true root.
+TEST_F(WurzelZweiBeweis, VerwirftDenNachbarnDerWurzelMitSeinemQuadrat) {
+    for (const char* nachbar : {"plus", "minus"}) {
+        Mpz gw;
+        mpz_set_str(gw.z, ziffern(w).c_str(), 10);
+        if (std::string_view(nachbar) == "plus")
+            mpz_add_ui(gw.z, gw.z, 1);
+        else
+            mpz_sub_ui(gw.z, gw.z, 1);
+        Mpz gk;
+        mpz_mul(gk.z, gw.z, gw.z);
+        TLangzahl falschW, falschK;
+        FeldFromStr(gmpText(gw.z), falschW);
+        FeldFromStr(gmpText(gk.z), falschK);
+        EXPECT_FALSE(FeldWurzelStimmt(m, falschW, falschK, 3)) << nachbar;
+    }
+}
+
+TEST_F(WurzelZweiBeweis, MeldetSeinenFortschrittBisZumGanzen) {
+    std::vector<double> anteile;
+    EXPECT_TRUE(FeldWurzelStimmt(m, w, k, 4, [&](double a) { anteile.push_back(a); }));
+    ASSERT_FALSE(anteile.empty());
+    EXPECT_DOUBLE_EQ(anteile.back(), 1.0);
+    for (const double a : anteile) {
+        EXPECT_GE(a, 0.0);
+        EXPECT_LE(a, 1.0);
+    }
+}
+
+}  // namespace
