@@ -2,40 +2,25 @@
 // W = floor(sqrt(N * 100^NK)) at once: the passes find exactly the digits of
 // this W, since after k passes they hold floor(sqrt(N * 100^k)). Its decimal
 // text, with a comma before the last NK digits, is the root line; W^2 with a
-// comma before its last 2 NK digits is the check line.
+// comma before its last 2 NK digits is the check line. Before any of it is
+// shown, a proof in linear time confirms both numbers.
 #include "Wurzellauf.hpp"
 
-#include "LangZahlRechnen.hpp"
+#include "Speichergrenze.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <ctime>
+#include <random>
+#include <tuple>
 
 namespace Mirtabo {
 
 using LangZahlRechnen::Fehler;
-using LangZahlRechnen::TFeld;
+using LangZahlRechnen::TLangzahl;
 
 namespace {
-
-constexpr std::uint32_t kZehnerpotenz[9] = {1,         10,         100,        1'000,      10'000,
-                                            100'000,   1'000'000,  10'000'000, 100'000'000};
-
-// N * 10^stellen: one product by the power of ten below a limb, then a shift
-// by whole limbs.
-TFeld malZehnHoch(const TFeld& n, std::uint64_t stellen) {
-    TFeld klein, r;
-    LangZahlRechnen::FeldFromCardinal(klein, kZehnerpotenz[stellen % 9]);
-    LangZahlRechnen::FeldMul(r, n, klein);
-    LangZahlRechnen::FeldShl(r, r, stellen / 9);
-    return r;
-}
-
-std::string text(const TFeld& f) {
-    std::string s;
-    LangZahlRechnen::FeldToStr(f, s);
-    return s;
-}
 
 // Calls rechnungEndet() however the timed part ends.
 class Messung {
@@ -60,20 +45,46 @@ private:
     Laufbegleiter::Uhr::time_point start_;
 };
 
-Laufergebnis lauf(std::string_view radikand, std::string_view nachkommastellen,
-                  Laufbegleiter& begleiter) {
-    TFeld n, w, k;
-    LangZahlRechnen::FeldFromStr(radikand, n);
-    const std::uint64_t nk = nachkommastellenAusText(nachkommastellen);
+// What the run holds at its peak, at least: while the root is taken, or
+// while it is squared, or, with the lines held as text, at the end.
+std::uint64_t speicherbedarf(std::uint64_t radikandStellen, std::uint64_t nk, bool zeilenImSpeicher) {
+    const std::uint64_t stellen = radikandStellen + 2 * nk;
+    const std::uint64_t wurzelStellen = (stellen + 1) / 2;
+    const std::uint64_t wurzel = 4 * ((wurzelStellen + 8) / 9);
+    const std::uint64_t quadrat = LangZahlRechnen::FeldSqrBytes(wurzelStellen);
+    const std::uint64_t zeilen = zeilenImSpeicher ? wurzelStellen + stellen + 2 : 0;
+    return std::max({LangZahlRechnen::FeldISqrtBytes(stellen), wurzel + quadrat, wurzel + quadrat + zeilen});
+}
 
-    Laufergebnis ergebnis;
+std::uint64_t zufallszahl() {
+    std::random_device quelle;
+    return (std::uint64_t{quelle()} << 32) ^ quelle();
+}
+
+Wurzelergebnis rechnung(std::string_view radikand, std::string_view nachkommastellen,
+                        Laufbegleiter& begleiter, bool zeilenImSpeicher) {
+    TLangzahl m;
+    LangZahlRechnen::FeldFromStr(radikand, m);
+    Wurzelergebnis ergebnis;
+    ergebnis.nachkommastellen = nachkommastellenAusText(nachkommastellen);
+    const std::uint64_t nk = ergebnis.nachkommastellen;
+    if (speicherbedarf(LangZahlRechnen::FeldStellen(m), nk, zeilenImSpeicher) > speicherFrei())
+        throw Fehler::speicher();
+
     {
         Messung messung(begleiter);
-        LangZahlRechnen::FeldISqrt(w, malZehnHoch(n, 2 * nk));
+        begleiter.abschnitt(Laufabschnitt::Wurzel);
+        LangZahlRechnen::FeldMalZehnHoch(m, 2 * nk);
+        LangZahlRechnen::FeldISqrt(ergebnis.wurzel, m);
         ergebnis.sekunden = messung.sekunden();
     }
-    LangZahlRechnen::FeldMul(k, w, w);
-    ergebnis.zeilen = {"Wurzel=", mitKomma(text(w), nk), "Kontrolle=", mitKomma(text(k), 2 * nk)};
+    begleiter.abschnitt(Laufabschnitt::Quadrat);
+    LangZahlRechnen::FeldSqr(ergebnis.kontrolle, ergebnis.wurzel);
+    if (vorDerProbe) vorDerProbe(ergebnis.wurzel, ergebnis.kontrolle);
+    begleiter.abschnitt(Laufabschnitt::Probe);
+    if (!LangZahlRechnen::FeldWurzelStimmt(m, ergebnis.wurzel, ergebnis.kontrolle, zufallszahl(),
+                                          [&](double anteil) { begleiter.fortschritt(anteil); }))
+        throw Probenfehler();
     return ergebnis;
 }
 
@@ -129,9 +140,51 @@ std::string meldungMitPunkt(std::string_view meldung) {
     return s;
 }
 
+Probenfehler::Probenfehler()
+    : std::runtime_error("Interner Fehler: Die berechnete Wurzel hat ihre Probe nicht bestanden, "
+                         "das Ergebnis ist verworfen") {}
+
 Laufergebnis wurzelLauf(std::string_view radikand, std::string_view nachkommastellen,
                         Laufbegleiter& begleiter) {
-    return LangZahlRechnen::alsSpeicherfehler([&] { return lauf(radikand, nachkommastellen, begleiter); });
+    return LangZahlRechnen::alsSpeicherfehler([&] {
+        const Wurzelergebnis e = rechnung(radikand, nachkommastellen, begleiter, true);
+        Laufergebnis ergebnis;
+        ergebnis.sekunden = e.sekunden;
+        ergebnis.zeilen[0] = "Wurzel=";
+        ergebnis.zeilen[2] = "Kontrolle=";
+        begleiter.abschnitt(Laufabschnitt::Text);
+        for (const auto& [zahl, zeile, stellen] : {std::tuple{&e.wurzel, 1, e.nachkommastellen},
+                                                   std::tuple{&e.kontrolle, 3, 2 * e.nachkommastellen}}) {
+            std::string& text = ergebnis.zeilen[zeile];
+            text.reserve(std::max(LangZahlRechnen::FeldStellen(*zahl), stellen + 1) + 1);
+            LangZahlRechnen::FeldToStr(*zahl, stellen, [&](std::string_view stueck) { text.append(stueck); });
+        }
+        return ergebnis;
+    });
+}
+
+Wurzelergebnis wurzelRechnung(std::string_view radikand, std::string_view nachkommastellen,
+                              Laufbegleiter& begleiter) {
+    return LangZahlRechnen::alsSpeicherfehler([&] { return rechnung(radikand, nachkommastellen, begleiter, false); });
+}
+
+void zeilenSchreiben(const Wurzelergebnis& e, const std::function<void(std::string_view)>& ziel,
+                     Laufbegleiter& begleiter) {
+    begleiter.abschnitt(Laufabschnitt::Text);
+    // The shares of the two lines in the digits.
+    const double w = static_cast<double>(LangZahlRechnen::FeldStellen(e.wurzel));
+    const double k = static_cast<double>(LangZahlRechnen::FeldStellen(e.kontrolle));
+    const double anteilW = w / (w + k);
+    LangZahlRechnen::alsSpeicherfehler([&] {
+        ziel("Wurzel=\n");
+        LangZahlRechnen::FeldToStr(e.wurzel, e.nachkommastellen, ziel,
+                                   [&](double a) { begleiter.fortschritt(a * anteilW); });
+        ziel("\nKontrolle=\n");
+        LangZahlRechnen::FeldToStr(e.kontrolle, 2 * e.nachkommastellen, ziel,
+                                   [&](double a) { begleiter.fortschritt(anteilW + a * (1 - anteilW)); });
+        ziel("\n");
+        return 0;
+    });
 }
 
 }  // namespace Mirtabo

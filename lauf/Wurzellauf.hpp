@@ -3,15 +3,28 @@
 // The window and the command line are its faces.
 #pragma once
 
+#include "LangZahlRechnen.hpp"
+
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <functional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
 namespace Mirtabo {
 
-// What a face does around the timed part of a run: the busy sign and the clock.
+// The parts of a run's work, in their order.
+enum class Laufabschnitt {
+    Wurzel,   // the root, the part the seconds measure
+    Quadrat,  // the check value, the square of the root
+    Probe,    // the proof that both are right
+    Text,     // the four lines
+};
+
+// What a face does around a run: the busy sign and the clock for the timed
+// part, and, if it likes, what the run is doing.
 class Laufbegleiter {
 public:
     using Uhr = std::chrono::steady_clock;
@@ -27,6 +40,11 @@ public:
     // when the system's clock is set, and a run across such a jump takes no
     // more time than any other.
     virtual Uhr::time_point uhr() { return Uhr::now(); }
+    // The run begins a part of its work.
+    virtual void abschnitt(Laufabschnitt) noexcept {}
+    // The share of the current part done, from 0 to 1, for the parts that can
+    // tell (the proof and the text).
+    virtual void fortschritt(double) noexcept {}
 };
 
 struct Laufergebnis {
@@ -35,6 +53,26 @@ struct Laufergebnis {
     // Seconds the root took.
     long double sekunden = 0;
 };
+
+// A run's numbers before they become text: the root W = floor(sqrt(N * 100^NK))
+// and the check value W^2, both proven.
+struct Wurzelergebnis {
+    LangZahlRechnen::TLangzahl wurzel, kontrolle;
+    std::uint64_t nachkommastellen = 0;
+    // Seconds the root took.
+    long double sekunden = 0;
+};
+
+// The proof of a result failed: the run computed something wrong, and nothing
+// of it may be shown.
+class Probenfehler : public std::runtime_error {
+public:
+    Probenfehler();
+};
+
+// For tests of the proof: called, when set, between computing a result and
+// proving it.
+inline void (*vorDerProbe)(LangZahlRechnen::TLangzahl& wurzel, LangZahlRechnen::TLangzahl& kontrolle) = nullptr;
 
 // The local time of day in seconds, to the millisecond: from 0 at midnight
 // to just under 86,400. What the window's TimeSekunden reads; a run measures
@@ -59,8 +97,20 @@ std::string sekundenText(long double sekunden, std::string_view dezimaltrenner);
 std::string meldungMitPunkt(std::string_view meldung);
 
 // One run: the root of the radicand text to the given number of places,
-// truncated, and its square as the check line. Errors are LangZahlRechnen::Fehler.
+// truncated, and its square as the check line. Errors are LangZahlRechnen::Fehler
+// and Probenfehler. A run that the memory left to the process cannot hold
+// fails with Fehler::speicher() before it starts.
 Laufergebnis wurzelLauf(std::string_view radikand, std::string_view nachkommastellen,
                         Laufbegleiter& begleiter);
+
+// The same run up to its numbers, for a face that writes the lines piece by
+// piece with zeilenSchreiben rather than holding them.
+Wurzelergebnis wurzelRechnung(std::string_view radikand, std::string_view nachkommastellen,
+                              Laufbegleiter& begleiter);
+
+// The four lines of a result, each with its line break, handed to `ziel` in
+// pieces of at most a few hundred kilobytes, in order.
+void zeilenSchreiben(const Wurzelergebnis& ergebnis, const std::function<void(std::string_view)>& ziel,
+                     Laufbegleiter& begleiter);
 
 }  // namespace Mirtabo

@@ -1,0 +1,138 @@
+// The memory a process may still take: control groups of both versions read
+// from a tree of files such as /proc and /sys show them, the memory the
+// system has available, and the run refused before it starts when it cannot
+// fit.
+#include "Speichergrenze.hpp"
+#include "Wurzellauf.hpp"
+
+#include <sys/resource.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <limits>
+
+namespace {
+
+constexpr std::uint64_t kUnbegrenzt = std::numeric_limits<std::uint64_t>::max();
+
+class Dateibaum : public ::testing::Test {
+protected:
+    std::filesystem::path wurzel;
+
+    void SetUp() override {
+        wurzel = std::filesystem::temp_directory_path() /
+                 ("mirtabo-speicher-" + std::to_string(::getpid()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(wurzel);
+    }
+    void TearDown() override { std::filesystem::remove_all(wurzel); }
+
+    void datei(const std::string& pfad, const std::string& inhalt) {
+        const std::filesystem::path p = wurzel / pfad;
+        std::filesystem::create_directories(p.parent_path());
+        std::ofstream(p) << inhalt;
+    }
+    std::uint64_t cgroups() { return Mirtabo::speicherFreiLautCgroups(wurzel.string()); }
+};
+
+constexpr const char* kMountsV2 =
+    "24 1 0:22 / /sys/fs/cgroup rw,nosuid shared:9 - cgroup2 cgroup2 rw,nsdelegate\n";
+constexpr const char* kMountsV1 =
+    "36 27 0:32 / /sys/fs/cgroup rw,relatime - tmpfs tmpfs rw,mode=755\n"
+    "40 36 0:36 / /sys/fs/cgroup/memory rw,relatime - cgroup cgroup rw,memory\n"
+    "41 36 0:37 / /sys/fs/cgroup/devices rw,relatime - cgroup cgroup rw,devices\n";
+
+TEST_F(Dateibaum, CgroupVersionZweiDieEngsteGrenzeBisZurWurzel) {
+    datei("proc/self/mountinfo", kMountsV2);
+    datei("proc/self/cgroup", "0::/dienste/lauf\n");
+    datei("sys/fs/cgroup/dienste/lauf/memory.max", "max\n");
+    datei("sys/fs/cgroup/dienste/lauf/memory.current", "1000\n");
+    datei("sys/fs/cgroup/dienste/memory.max", "500000\n");
+    datei("sys/fs/cgroup/dienste/memory.current", "200000\n");
+    EXPECT_EQ(cgroups(), 300000u);
+    datei("sys/fs/cgroup/dienste/lauf/memory.max", "250000\n");
+    EXPECT_EQ(cgroups(), 249000u);
+    // Above its limit a group leaves nothing.
+    datei("sys/fs/cgroup/dienste/lauf/memory.current", "260000\n");
+    EXPECT_EQ(cgroups(), 0u);
+}
+
+TEST_F(Dateibaum, CgroupVersionEinsNurDieSpeicherhierarchie) {
+    datei("proc/self/mountinfo", kMountsV1);
+    datei("proc/self/cgroup", "5:devices:/a\n4:memory:/prozesse/p1\n0::/\n");
+    datei("sys/fs/cgroup/memory/prozesse/p1/memory.limit_in_bytes", "9223372036854771712\n");
+    datei("sys/fs/cgroup/memory/prozesse/p1/memory.usage_in_bytes", "82980864\n");
+    datei("sys/fs/cgroup/memory/prozesse/memory.limit_in_bytes", "9223372036854771712\n");
+    datei("sys/fs/cgroup/memory/memory.limit_in_bytes", "9223372036854771712\n");
+    EXPECT_EQ(cgroups(), kUnbegrenzt) << "the largest page multiple means no limit";
+    datei("sys/fs/cgroup/memory/prozesse/memory.limit_in_bytes", "1073741824\n");
+    datei("sys/fs/cgroup/memory/prozesse/memory.usage_in_bytes", "73741824\n");
+    EXPECT_EQ(cgroups(), 1000000000u);
+    datei("sys/fs/cgroup/devices/a/memory.limit_in_bytes", "5\n");
+    EXPECT_EQ(cgroups(), 1000000000u) << "no memory controller there";
+}
+
+TEST_F(Dateibaum, GruppeAlsWurzelDesEinhaengepunktsUndFehlendeDateienOhneGrenze) {
+    // A container sees its own group as the root of the mount.
+    datei("proc/self/mountinfo", "30 25 0:26 /kiste /sys/fs/cgroup rw - cgroup2 cgroup2 rw\n");
+    datei("proc/self/cgroup", "0::/kiste\n");
+    datei("sys/fs/cgroup/memory.max", "4096\n");
+    datei("sys/fs/cgroup/memory.current", "1024\n");
+    EXPECT_EQ(cgroups(), 3072u);
+    std::filesystem::remove_all(wurzel / "sys");
+    EXPECT_EQ(cgroups(), kUnbegrenzt);
+    std::filesystem::remove_all(wurzel);
+    EXPECT_EQ(cgroups(), kUnbegrenzt);
+}
+
+TEST_F(Dateibaum, VerfuegbarerSpeicherMitFreiemSwap) {
+    datei("proc/meminfo",
+          "MemTotal:       24678072 kB\nMemFree:         1000000 kB\nMemAvailable:   23315656 kB\n"
+          "SwapTotal:       2000000 kB\nSwapFree:        1500000 kB\n");
+    EXPECT_EQ(Mirtabo::speicherFreiLautMeminfo(wurzel.string()), (23315656ull + 1500000ull) * 1024);
+    datei("proc/meminfo", "MemTotal:       24678072 kB\n");
+    EXPECT_EQ(Mirtabo::speicherFreiLautMeminfo(wurzel.string()), kUnbegrenzt);
+}
+
+TEST(Speichergrenze, DemProzessBleibtEtwas) {
+    const std::uint64_t frei = Mirtabo::speicherFrei();
+    EXPECT_GT(frei, std::uint64_t{1} << 20);
+}
+
+#if !defined(__SANITIZE_ADDRESS__)
+class Begleiter : public Mirtabo::Laufbegleiter {
+public:
+    bool begonnen = false;
+    void rechnungBeginnt() override { begonnen = true; }
+};
+
+// Exit status 0: refused with the memory error before the clock started;
+// 1: the run gave its lines; 2: anything else.
+[[noreturn]] void laufUnterGrenze(const char* nachkommastellen, std::size_t zusaetzlich) {
+    std::ifstream status("/proc/self/status");
+    std::uint64_t vmKb = 0;
+    for (std::string zeile; std::getline(status, zeile);)
+        if (zeile.starts_with("VmSize:")) vmKb = std::stoull(zeile.substr(7));
+    const rlimit grenze{vmKb * 1024 + zusaetzlich, vmKb * 1024 + zusaetzlich};
+    setrlimit(RLIMIT_AS, &grenze);
+    Begleiter begleiter;
+    try {
+        Mirtabo::wurzelLauf("2", nachkommastellen, begleiter);
+        std::exit(1);
+    } catch (const LangZahlRechnen::Fehler& e) {
+        std::exit(e.art() == LangZahlRechnen::Fehler::Art::Speicher && !begleiter.begonnen ? 0 : 2);
+    }
+}
+
+TEST(Speichergrenze, ZuGrosserLaufScheitertVorSeinemBeginn) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // A billion places need gigabytes; the clock never starts.
+    EXPECT_EXIT(laufUnterGrenze("1000000000", std::size_t{400} << 20), ::testing::ExitedWithCode(0), "");
+    // A million fit well.
+    EXPECT_EXIT(laufUnterGrenze("1000000", std::size_t{400} << 20), ::testing::ExitedWithCode(1), "");
+}
+#endif
+
+}  // namespace
