@@ -5,16 +5,29 @@
 
 namespace MirtaboCli {
 
-std::string schreibe(std::FILE* ziel, std::initializer_list<std::string_view> stuecke) {
+void Strom::schreibe(std::string_view s) noexcept {
+    if (!gut_) return;
     errno = 0;
-    bool gut = true;
     // Megabytes of digits go straight through stdio's buffer, without a copy.
-    for (const std::string_view s : stuecke)
-        if (gut) gut = std::fwrite(s.data(), 1, s.size(), ziel) == s.size();
+    gut_ = std::fwrite(s.data(), 1, s.size(), ziel_) == s.size();
+    if (!gut_) grund_ = errno;
+}
+
+std::string Strom::ende() {
     // A full disk or a closed descriptor often shows only when the buffer goes.
-    if (gut) gut = std::fflush(ziel) == 0;
-    if (gut) return {};
-    return std::strerror(errno != 0 ? errno : EIO);
+    if (gut_) {
+        errno = 0;
+        gut_ = std::fflush(ziel_) == 0;
+        if (!gut_) grund_ = errno;
+    }
+    if (gut_) return {};
+    return std::strerror(grund_ != 0 ? grund_ : EIO);
+}
+
+std::string schreibe(std::FILE* ziel, std::initializer_list<std::string_view> stuecke) {
+    Strom strom(ziel);
+    for (const std::string_view s : stuecke) strom.schreibe(s);
+    return strom.ende();
 }
 
 }  // namespace MirtaboCli

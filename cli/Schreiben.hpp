@@ -8,6 +8,22 @@
 
 namespace MirtaboCli {
 
+// Pieces written one after another, the first failure kept.
+class Strom {
+public:
+    explicit Strom(std::FILE* ziel) noexcept : ziel_(ziel) {}
+    // Writes s, unless an earlier piece failed.
+    void schreibe(std::string_view s) noexcept;
+    // Flushes the stream. Returns an empty text when every byte went out,
+    // otherwise the system's reason for the first failure.
+    std::string ende();
+
+private:
+    std::FILE* ziel_;
+    bool gut_ = true;
+    int grund_ = 0;
+};
+
 // Writes every piece to `ziel` and flushes it. Returns an empty text on
 // success, otherwise the system's reason for the first failure.
 std::string schreibe(std::FILE* ziel, std::initializer_list<std::string_view> stuecke);

@@ -4,16 +4,21 @@
 // input, and any number of places an unsigned 32-bit integer holds; memory is
 // the only bound. Messages name what was given with its control characters
 // escaped, so that a terminal shows them rather than acting on them.
-#include "Schreiben.hpp"
+#include "Fortschritt.hpp"
 #include "Maskierung.hpp"
+#include "Optionen.hpp"
 #include "Radikand.hpp"
+#include "Schreiben.hpp"
 
 #include "LangZahlRechnen.hpp"
 #include "Wurzellauf.hpp"
 
+#include <unistd.h>
+
 #include <clocale>
 #include <cstdio>
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,12 +27,13 @@ namespace {
 constexpr int kErfolg = 0;
 constexpr int kFehler = 1;
 constexpr int kAufruf = 2;
+constexpr int kInternerFehler = 3;
 
 constexpr std::string_view kAufrufZeile =
-    "Aufruf: mirtabo-cli RADIKAND NACHKOMMASTELLEN (mehr mit --help)\n";
+    "Aufruf: mirtabo-cli RADIKAND NACHKOMMASTELLEN [--threads N] [--quiet] (mehr mit --help)\n";
 
 constexpr std::string_view kHilfe =
-    "Aufruf: mirtabo-cli RADIKAND NACHKOMMASTELLEN\n"
+    "Aufruf: mirtabo-cli RADIKAND NACHKOMMASTELLEN [--threads N] [--quiet]\n"
     "\n"
     "Berechnet die Quadratwurzel der nicht negativen ganzen Zahl RADIKAND auf\n"
     "NACHKOMMASTELLEN Stellen hinter dem Komma, abgeschnitten und nie gerundet,\n"
@@ -41,6 +47,15 @@ constexpr std::string_view kHilfe =
     "                    Tabulatoren davor und dahinter und ein Zeilenumbruch am\n"
     "                    Ende zählen dort nicht)\n"
     "  NACHKOMMASTELLEN  0 bis 4294967295; begrenzt nur durch den Arbeitsspeicher\n"
+    "  --threads N       rechnet mit N Fäden, 1 bis 1024 (sonst mit so vielen,\n"
+    "                    wie der Prozess Kerne nutzen darf); 0 ist ein Fehler\n"
+    "  --quiet           keine Fortschrittszeile\n"
+    "\n"
+    "Bevor ein Lauf beginnt, prüft das Programm, ob der Arbeitsspeicher reicht,\n"
+    "den der Prozess noch haben darf; vor der Ausgabe beweist es das Ergebnis:\n"
+    "K = W·W und 0 <= N·100^NACHKOMMASTELLEN - K <= 2W.\n"
+    "Dauert ein Lauf länger als eine Sekunde und ist die Standardfehlerausgabe ein\n"
+    "Terminal, zeigt dort eine Zeile, was er gerade tut.\n"
     "\n"
     "Beispiele: mirtabo-cli 2 1000000 > wurzel2.txt\n"
     "           mirtabo-cli @radikand.txt 1000 > wurzel.txt\n"
@@ -50,7 +65,26 @@ constexpr std::string_view kHilfe =
     "\n"
     "Exit-Status: 0 Erfolg; 1 ungültige Eingabe, unlesbare Datei, zu wenig\n"
     "Arbeitsspeicher oder Schreibfehler (die Meldung steht auf der\n"
-    "Standardfehlerausgabe); 2 falsche Zahl von Argumenten.\n";
+    "Standardfehlerausgabe); 2 falsche Zahl von Argumenten; 3 interner Fehler:\n"
+    "das Ergebnis bestand seine Probe nicht und wurde nicht ausgegeben.\n";
+
+// What the run is doing goes to the progress line, if there is one; the
+// clock is the run's own.
+class Begleiter : public Mirtabo::Laufbegleiter {
+public:
+    explicit Begleiter(MirtaboCli::Fortschrittsanzeige* anzeige) : anzeige_(anzeige) {}
+    void abschnitt(Mirtabo::Laufabschnitt a) noexcept override {
+        // Digits on the same terminal would run into the line.
+        if (anzeige_ && a == Mirtabo::Laufabschnitt::Text && isatty(STDOUT_FILENO)) anzeige_->beenden();
+        if (anzeige_) anzeige_->abschnitt(a);
+    }
+    void fortschritt(double anteil) noexcept override {
+        if (anzeige_) anzeige_->anteil(anteil);
+    }
+
+private:
+    MirtaboCli::Fortschrittsanzeige* anzeige_;
+};
 
 int melde(std::string_view meldung) {
     MirtaboCli::schreibe(stderr, {MirtaboCli::maskiert(Mirtabo::meldungMitPunkt(meldung)), "\n"});
@@ -66,14 +100,16 @@ int hilfe() {
     return grund.empty() ? kErfolg : schreibfehler(grund);
 }
 
-int rechne(std::string_view radikand, std::string_view nachkommastellen) {
-    Mirtabo::Laufbegleiter begleiter;
-    const Mirtabo::Laufergebnis e = Mirtabo::wurzelLauf(radikand, nachkommastellen, begleiter);
-    const auto& z = e.zeilen;
-    if (const std::string grund =
-            MirtaboCli::schreibe(stdout, {z[0], "\n", z[1], "\n", z[2], "\n", z[3], "\n"});
-        !grund.empty())
-        return schreibfehler(grund);
+int rechne(std::string_view radikand, std::string_view nachkommastellen, bool mitFortschritt) {
+    std::optional<MirtaboCli::Fortschrittsanzeige> anzeige;
+    if (mitFortschritt)
+        anzeige.emplace(STDERR_FILENO, std::chrono::seconds(1), std::chrono::milliseconds(250));
+    Begleiter begleiter(anzeige ? &*anzeige : nullptr);
+    const Mirtabo::Wurzelergebnis e = Mirtabo::wurzelRechnung(radikand, nachkommastellen, begleiter);
+    MirtaboCli::Strom aus(stdout);
+    Mirtabo::zeilenSchreiben(e, [&](std::string_view s) { aus.schreibe(s); }, begleiter);
+    if (anzeige) anzeige->beenden();
+    if (const std::string grund = aus.ende(); !grund.empty()) return schreibfehler(grund);
     const std::string label = Mirtabo::sekundenText(e.sekunden, std::localeconv()->decimal_point);
     return MirtaboCli::schreibe(stderr, {label, "\n"}).empty() ? kErfolg : kFehler;
 }
@@ -84,18 +120,27 @@ int main(int argc, char** argv) {
     // The user's locale gives the seconds their decimal separator and the
     // system's reasons their language; the digits follow no locale.
     std::setlocale(LC_ALL, "");
-    if (argc == 2 && std::string_view(argv[1]) == "--help") return hilfe();
-    if (argc != 3) {
+    std::string meldung;
+    const std::optional<MirtaboCli::Optionen> optionen = MirtaboCli::optionenLesen(argc, argv, meldung);
+    if (!optionen) return melde(meldung);
+    const auto& argumente = optionen->argumente;
+    if (argumente.size() == 1 && argumente[0] == "--help") return hilfe();
+    if (argumente.size() != 2) {
         MirtaboCli::schreibe(stderr, {kAufrufZeile});
         return kAufruf;
     }
+    if (optionen->faeden) LangZahlRechnen::setzeFaeden(*optionen->faeden);
     try {
-        return rechne(MirtaboCli::radikandAus(argv[1]), argv[2]);
+        return rechne(MirtaboCli::radikandAus(argumente[0]), argumente[1],
+                      !optionen->leise && isatty(STDERR_FILENO));
     } catch (const LangZahlRechnen::Fehler& f) {
         return melde(f.meldung());
     } catch (const MirtaboCli::Lesefehler& f) {
         return melde(f.what());
     } catch (const std::bad_alloc&) {
         return melde(LangZahlRechnen::Fehler::speicher().meldung());
+    } catch (const Mirtabo::Probenfehler& f) {
+        melde(f.what());
+        return kInternerFehler;
     }
 }

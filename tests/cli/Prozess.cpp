@@ -1,6 +1,7 @@
 #include "Prozess.hpp"
 
 #include <fcntl.h>
+#include <pty.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -60,10 +61,10 @@ std::vector<char*> zeiger(std::vector<std::string>& texte) {
 // In the child, between fork and exec: only async-signal-safe calls.
 [[noreturn]] void kind(const char* programm, char* const* argv, char* const* envp,
                        const char* einPfad, const char* ausPfad, const char* fehlerPfad,
-                       std::size_t adressraum) {
+                       int terminal, std::size_t adressraum) {
     const int ein = open(einPfad, O_RDONLY);
     if (ein < 0 || dup2(ein, 0) < 0) _exit(126);
-    const int fehler = open(fehlerPfad, O_WRONLY | O_TRUNC);
+    const int fehler = terminal >= 0 ? terminal : open(fehlerPfad, O_WRONLY | O_TRUNC);
     if (fehler < 0 || dup2(fehler, 2) < 0) _exit(126);
     if (ausPfad == nullptr) {
         close(1);
@@ -92,19 +93,34 @@ Ergebnis starte(const std::string& programm, const Aufruf& aufruf) {
                           : aufruf.standardausgabe == "-" ? nullptr
                                                       : aufruf.standardausgabe.c_str();
 
+    int leitung = -1, terminal = -1;
+    if (aufruf.fehlerAufTerminal && openpty(&leitung, &terminal, nullptr, nullptr, nullptr) != 0)
+        throw std::runtime_error("openpty: " + std::string(std::strerror(errno)));
     const pid_t pid = fork();
     if (pid < 0) throw std::runtime_error("fork: " + std::string(std::strerror(errno)));
     if (pid == 0)
         kind(programm.c_str(), argv.data(), envp.data(), aufruf.eingabeVon.c_str(), ausPfad,
-             fehler.pfad().c_str(), aufruf.adressraum);
+             fehler.pfad().c_str(), terminal, aufruf.adressraum);
 
+    std::string vomTerminal;
+    if (leitung >= 0) {
+        close(terminal);
+        // Read until the child's end of the terminal closes (EIO), so that it
+        // never waits for room to write.
+        char puffer[4096];
+        for (ssize_t n; (n = read(leitung, puffer, sizeof puffer)) != 0;) {
+            if (n > 0) vomTerminal.append(puffer, static_cast<std::size_t>(n));
+            else if (errno != EINTR) break;
+        }
+        close(leitung);
+    }
     int status = 0;
     while (waitpid(pid, &status, 0) < 0)
         if (errno != EINTR) throw std::runtime_error("waitpid: " + std::string(std::strerror(errno)));
     Ergebnis e;
     e.status = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
     e.aus = aus.inhalt();
-    e.fehler = fehler.inhalt();
+    e.fehler = leitung >= 0 ? vomTerminal : fehler.inhalt();
     return e;
 }
 

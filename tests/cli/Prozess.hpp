@@ -19,6 +19,9 @@ struct Aufruf {
     std::string eingabeVon = "/dev/null";
     // Limit of the child's address space in bytes (ulimit -v); 0 for none.
     std::size_t adressraum = 0;
+    // Standard error on a pseudo-terminal rather than a file; `fehler` is then
+    // what the terminal received ("\n" arrives as "\r\n").
+    bool fehlerAufTerminal = false;
 };
 
 struct Ergebnis {

@@ -1,0 +1,91 @@
+#include "Fortschritt.hpp"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <string_view>
+#include <system_error>
+
+namespace MirtaboCli {
+namespace {
+
+const char* name(Mirtabo::Laufabschnitt a) {
+    switch (a) {
+        case Mirtabo::Laufabschnitt::Wurzel: return "Wurzel";
+        case Mirtabo::Laufabschnitt::Quadrat: return "Quadrat";
+        case Mirtabo::Laufabschnitt::Probe: return "Probe";
+        case Mirtabo::Laufabschnitt::Text: return "Text";
+    }
+    return "";
+}
+
+// All of it, or as much as the terminal takes: the line is only a courtesy.
+void schreibeGanz(int fd, std::string_view s) {
+    while (!s.empty()) {
+        const ssize_t n = ::write(fd, s.data(), s.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        s.remove_prefix(static_cast<std::size_t>(n));
+    }
+}
+
+// Back to the start of the line, which is then cleared to its end.
+constexpr std::string_view kZeilenanfang = "\r\033[K";
+
+}  // namespace
+
+Fortschrittsanzeige::Fortschrittsanzeige(int fd, std::chrono::milliseconds verzoegerung,
+                                         std::chrono::milliseconds takt)
+    : fd_(fd), start_(std::chrono::steady_clock::now()) {
+    try {
+        faden_ = std::thread([this, verzoegerung, takt] {
+            std::unique_lock sperre(mutex_);
+            auto naechstes = start_ + verzoegerung;
+            while (!wecker_.wait_until(sperre, naechstes, [this] { return ende_; })) {
+                const auto jetzt = std::chrono::steady_clock::now();
+                zeichne(jetzt - start_);
+                naechstes = jetzt + takt;
+            }
+        });
+    } catch (const std::system_error&) {
+        // No thread to spare: the run goes on without its line.
+    }
+}
+
+Fortschrittsanzeige::~Fortschrittsanzeige() { beenden(); }
+
+void Fortschrittsanzeige::abschnitt(Mirtabo::Laufabschnitt a) noexcept {
+    anteil_.store(-1);
+    abschnitt_.store(static_cast<int>(a));
+}
+
+void Fortschrittsanzeige::anteil(double a) noexcept { anteil_.store(a); }
+
+void Fortschrittsanzeige::beenden() noexcept {
+    {
+        std::lock_guard sperre(mutex_);
+        if (ende_) return;
+        ende_ = true;
+    }
+    wecker_.notify_all();
+    if (faden_.joinable()) faden_.join();
+    if (gezeichnet_) schreibeGanz(fd_, kZeilenanfang);
+}
+
+void Fortschrittsanzeige::zeichne(std::chrono::steady_clock::duration seit) {
+    const auto a = static_cast<Mirtabo::Laufabschnitt>(abschnitt_.load());
+    const double anteil = anteil_.load();
+    const double sekunden = std::chrono::duration<double>(seit).count();
+    char zeile[96];
+    int n = 0;
+    if (anteil >= 0)
+        n = std::snprintf(zeile, sizeof zeile, "%s%s %3.0f %%, %.0f s", kZeilenanfang.data(), name(a),
+                          100 * anteil, sekunden);
+    else
+        n = std::snprintf(zeile, sizeof zeile, "%s%s ..., %.0f s", kZeilenanfang.data(), name(a), sekunden);
+    if (n > 0) schreibeGanz(fd_, std::string_view(zeile, static_cast<std::size_t>(n)));
+    gezeichnet_ = true;
+}
+
+}  // namespace MirtaboCli

@@ -1,0 +1,212 @@
+// mirtabo-cli on long runs: the threads it may use, the progress line on a
+// terminal and nowhere else, the proof that stops a wrong result, and the
+// memory check before a run.
+#include "Fortschritt.hpp"
+#include "Prozess.hpp"
+
+#include <pty.h>
+#include <unistd.h>
+
+#include <gmp.h>
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace {
+
+using CliTest::Aufruf;
+using CliTest::Ergebnis;
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kMitAsan = true;
+#else
+constexpr bool kMitAsan = false;
+#endif
+
+Ergebnis cli(std::vector<std::string> argumente, const char* programm = MIRTABO_CLI) {
+    Aufruf aufruf;
+    aufruf.argumente = std::move(argumente);
+    return CliTest::starte(programm, aufruf);
+}
+
+// The four lines of sqrt(2) to nk places.
+std::string zeilenVonWurzelZwei(unsigned long nk) {
+    mpz_t w, k;
+    mpz_inits(w, k, nullptr);
+    mpz_ui_pow_ui(w, 100, nk);
+    mpz_mul_ui(w, w, 2);
+    mpz_sqrt(w, w);
+    mpz_mul(k, w, w);
+    const auto zeile = [](const mpz_t z, std::size_t stellen) {
+        std::string s(mpz_sizeinbase(z, 10) + 2, '\0');
+        mpz_get_str(s.data(), 10, z);
+        s.resize(s.find('\0'));
+        return s.insert(s.size() - stellen, 1, ',');
+    };
+    std::string z = "Wurzel=\n";
+    z.append(zeile(w, nk)).append("\nKontrolle=\n").append(zeile(k, 2 * nk)).append("\n");
+    mpz_clears(w, k, nullptr);
+    return z;
+}
+
+TEST(MirtaboCliLauf, FaedenUndQuietUeberallOhneEineZifferZuAendern) {
+    const std::string erwartet = zeilenVonWurzelZwei(50'000);
+    const std::vector<std::vector<std::string>> faelle = {
+        {"--threads", "1", "2", "50000"}, {"2", "50000", "--threads=3"}, {"--quiet", "2", "--threads", "16", "50000"},
+        {"2", "--quiet", "50000"}, {"--threads", "1024", "2", "50000"},
+    };
+    for (const auto& argumente : faelle) {
+        SCOPED_TRACE(argumente[0] + " " + argumente[1] + " " + argumente[2]);
+        const Ergebnis e = cli(argumente);
+        EXPECT_EQ(e.status, 0) << e.fehler;
+        EXPECT_TRUE(e.aus == erwartet);
+    }
+}
+
+TEST(MirtaboCliLauf, FadenzahlAusserhalbEinsBis1024IstMeldungUndStatusEins) {
+    const std::vector<std::pair<std::vector<std::string>, std::string>> faelle = {
+        {{"--threads", "0", "2", "5"}, "0"},     {{"--threads=0", "2", "5"}, "0"},
+        {{"2", "5", "--threads", "-1"}, "-1"},   {{"--threads", "x", "2", "5"}, "x"},
+        {{"--threads", "1025", "2", "5"}, "1025"}, {{"--threads", "2 ", "2", "5"}, "2 "},
+        {{"2", "5", "--threads"}, ""},           {{"--threads=", "2", "5"}, ""},
+    };
+    for (const auto& [argumente, wert] : faelle) {
+        SCOPED_TRACE(wert);
+        const Ergebnis e = cli(argumente);
+        EXPECT_EQ(e.status, 1);
+        EXPECT_EQ(e.aus, "");
+        EXPECT_EQ(e.fehler, "--threads: '" + wert + "' ist keine Zahl von 1 bis 1024.\n");
+    }
+}
+
+// A result corrupted after it was computed fails its proof: no digit of it
+// is shown.
+TEST(MirtaboCliLauf, ErgebnisOhneBestandeneProbeIstInternerFehlerMitStatusDrei) {
+    for (const char* kippen : {"wurzel:0", "wurzel:5", "kontrolle:0", "kontrolle:17"}) {
+        for (const char* nk : {"1000", "200000"}) {
+            SCOPED_TRACE(std::string(kippen) + " at " + nk + " places");
+            Aufruf aufruf;
+            aufruf.argumente = {"2", nk};
+            aufruf.umgebung = {std::string("MIRTABO_KIPPEN=") + kippen};
+            const Ergebnis e = CliTest::starte(MIRTABO_CLI_KIPPT, aufruf);
+            EXPECT_EQ(e.status, 3);
+            EXPECT_EQ(e.aus, "");
+            EXPECT_EQ(e.fehler,
+                      "Interner Fehler: Die berechnete Wurzel hat ihre Probe nicht bestanden, das Ergebnis ist "
+                      "verworfen.\n");
+        }
+    }
+    const Ergebnis unberuehrt = cli({"2", "1000"}, MIRTABO_CLI_KIPPT);
+    EXPECT_EQ(unberuehrt.status, 0);
+    EXPECT_TRUE(unberuehrt.aus == zeilenVonWurzelZwei(1000));
+}
+
+TEST(MirtaboCliLauf, LaufOhneGenugSpeicherScheitertVorSeinemBeginn) {
+    if (kMitAsan) GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit";
+    // A gigabyte of address space: a billion places need more than that
+    // before any work, a million far less.
+    Aufruf aufruf;
+    aufruf.adressraum = std::size_t{1} << 30;
+    aufruf.argumente = {"2", "1000000000"};
+    const Ergebnis zuViel = CliTest::starte(MIRTABO_CLI, aufruf);
+    EXPECT_EQ(zuViel.status, 1);
+    EXPECT_EQ(zuViel.aus, "");
+    EXPECT_EQ(zuViel.fehler, "Zu wenig Arbeitsspeicher.\n");
+    aufruf.argumente = {"2", "1000000"};
+    const Ergebnis genug = CliTest::starte(MIRTABO_CLI, aufruf);
+    EXPECT_EQ(genug.status, 0) << genug.fehler;
+    EXPECT_EQ(genug.aus.size(), 3'000'025u);
+}
+
+// Long enough on one thread for the progress line to appear: seconds on
+// this machine, more under the sanitizers.
+const char* const kLangeStellen = kMitAsan ? "6000000" : "40000000";
+
+// The lines' shape for sqrt(2) to kLangeStellen places, without an oracle
+// that would take longer than the run: the run proves its own digits.
+void vierZeilenVonWurzelZwei(const std::string& aus) {
+    const std::size_t nk = std::stoul(kLangeStellen);
+    const std::string anfang = "Wurzel=\n1,4142135623730950488016887242096980785696718753769480731766797379";
+    ASSERT_EQ(aus.size(), 8 + (nk + 3) + 11 + (2 * nk + 3));
+    EXPECT_EQ(aus.substr(0, anfang.size()), anfang);
+    EXPECT_EQ(aus.substr(nk + 10, 14), "\nKontrolle=\n1,");
+    EXPECT_EQ(aus.back(), '\n');
+}
+
+TEST(MirtaboCliLauf, FortschrittAufDemTerminalUndAmEndeGeloescht) {
+    Aufruf aufruf;
+    aufruf.argumente = {"2", kLangeStellen, "--threads", "1"};
+    aufruf.fehlerAufTerminal = true;
+    const Ergebnis e = CliTest::starte(MIRTABO_CLI, aufruf);
+    EXPECT_EQ(e.status, 0);
+    vierZeilenVonWurzelZwei(e.aus);
+    EXPECT_EQ(e.fehler.rfind("\r\033[KWurzel ..., ", 0), 0u) << e.fehler;
+    // The line cleared, then the seconds, which the terminal ends with CR LF.
+    const std::size_t ende = e.fehler.rfind("\r\033[K");
+    ASSERT_NE(ende, std::string::npos);
+    const std::string label = e.fehler.substr(ende + 4);
+    EXPECT_TRUE(label.ends_with(" sek.\r\n")) << label;
+    EXPECT_EQ(label.find_first_not_of("0123456789."), label.size() - 7) << label;
+}
+
+TEST(MirtaboCliLauf, QuietOderKeinTerminalOhneFortschritt) {
+    for (const bool terminal : {true, false}) {
+        SCOPED_TRACE(terminal ? "--quiet on a terminal" : "standard error to a file");
+        Aufruf aufruf;
+        aufruf.argumente = {"2", kLangeStellen, "--threads", "1"};
+        if (terminal) aufruf.argumente.push_back("--quiet");
+        aufruf.fehlerAufTerminal = terminal;
+        const Ergebnis e = CliTest::starte(MIRTABO_CLI, aufruf);
+        EXPECT_EQ(e.status, 0);
+        vierZeilenVonWurzelZwei(e.aus);
+        EXPECT_EQ(e.fehler.find('\r', 0), terminal ? e.fehler.size() - 2 : std::string::npos) << e.fehler;
+        EXPECT_EQ(e.fehler.find("\033"), std::string::npos) << e.fehler;
+    }
+}
+
+// The display on its own, on a pseudo-terminal: what it draws, and that it
+// stays silent when the run ends before its delay.
+class AnzeigeAmTerminal : public ::testing::Test {
+protected:
+    int leitung = -1, terminal = -1;
+    void SetUp() override { ASSERT_EQ(openpty(&leitung, &terminal, nullptr, nullptr, nullptr), 0); }
+    void TearDown() override {
+        close(leitung);
+        if (terminal >= 0) close(terminal);
+    }
+    std::string gelesen() {
+        close(terminal);
+        terminal = -1;
+        std::string s;
+        char puffer[4096];
+        for (ssize_t n; (n = read(leitung, puffer, sizeof puffer)) > 0;) s.append(puffer, static_cast<std::size_t>(n));
+        return s;
+    }
+};
+
+TEST_F(AnzeigeAmTerminal, ZeileNenntAbschnittAnteilUndSekunden) {
+    {
+        MirtaboCli::Fortschrittsanzeige anzeige(terminal, std::chrono::milliseconds(0), std::chrono::milliseconds(5));
+        anzeige.abschnitt(Mirtabo::Laufabschnitt::Probe);
+        anzeige.anteil(0.5);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        anzeige.abschnitt(Mirtabo::Laufabschnitt::Quadrat);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    const std::string s = gelesen();
+    EXPECT_NE(s.find("\r\033[KProbe  50 %, 0 s"), std::string::npos) << s;
+    EXPECT_NE(s.find("\r\033[KQuadrat ..., 0 s"), std::string::npos) << s;
+    EXPECT_TRUE(s.ends_with("0 s\r\033[K")) << s;
+}
+
+TEST_F(AnzeigeAmTerminal, NichtsWennDerLaufVorDerVerzoegerungEndet) {
+    {
+        MirtaboCli::Fortschrittsanzeige anzeige(terminal, std::chrono::seconds(60), std::chrono::milliseconds(5));
+        anzeige.abschnitt(Mirtabo::Laufabschnitt::Text);
+        anzeige.beenden();
+        anzeige.beenden();
+    }
+    EXPECT_EQ(gelesen(), "");
+}
+
+}  // namespace
