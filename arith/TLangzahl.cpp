@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <new>
 #include <string>
 
 namespace LangZahlRechnen {
@@ -114,11 +113,7 @@ private:
 namespace Intern {
 
 std::unique_ptr<Limb[]> neueLimbs(std::size_t n) {
-    try {
-        return std::unique_ptr<Limb[]>(new Limb[std::max<std::size_t>(n, 1)]);
-    } catch (const std::bad_alloc&) {
-        throw Fehler::speicher();
-    }
+    return alsSpeicherfehler([n] { return std::unique_ptr<Limb[]>(new Limb[std::max<std::size_t>(n, 1)]); });
 }
 
 }  // namespace Intern
@@ -169,11 +164,7 @@ void FeldISqrt(TLangzahl& r, const TLangzahl& a) {
         auto radikand = Intern::neueLimbs(laenge);
         std::fill_n(radikand.get(), unten, Limb{0});
         std::copy(oben.begin(), oben.end(), radikand.get() + unten);
-        try {
-            Kern::radiziere({wurzel.get(), wurzelLaenge}, {radikand.get(), laenge});
-        } catch (const std::bad_alloc&) {
-            throw Fehler::speicher();
-        }
+        alsSpeicherfehler([&] { Kern::radiziere({wurzel.get(), wurzelLaenge}, {radikand.get(), laenge}); });
     }
     Zugriff::setze(r, std::move(wurzel), wurzelLaenge, 0);
 }
@@ -185,11 +176,7 @@ void FeldSqr(TLangzahl& r, const TLangzahl& a) {
         return;
     }
     auto quadrat = Intern::neueLimbs(2 * limbs.size());
-    try {
-        Kern::quadriere({quadrat.get(), 2 * limbs.size()}, limbs);
-    } catch (const std::bad_alloc&) {
-        throw Fehler::speicher();
-    }
+    alsSpeicherfehler([&] { Kern::quadriere({quadrat.get(), 2 * limbs.size()}, limbs); });
     Zugriff::setze(r, std::move(quadrat), 2 * limbs.size(), 2 * Zugriff::verschiebung(a));
 }
 
