@@ -8,12 +8,12 @@
 // primes drawn here; a wrong w changes k - w^2 by a number that a random
 // prime of 31 bits divides with a chance of about 10^-9.
 #include "FeldIntern.hpp"
+#include "Parallel.hpp"
 
 #include <algorithm>
 #include <atomic>
 #include <array>
 #include <random>
-#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -48,27 +48,18 @@ struct Stellen {
 };
 
 // Calls arbeit(s) for every s < anzahl, the pieces shared among the module's
-// threads. The calling thread takes part and reports the share of pieces
-// done, mapped into [von, bis].
+// threads. The calling thread, which takes its share, reports the share of
+// pieces done, mapped into [von, bis].
 template <class Arbeit>
 void verteilt(std::size_t anzahl, const Arbeit& arbeit, const Fortschritt& fortschritt, double von, double bis) {
-    std::atomic<std::size_t> naechstes{0}, fertig{0};
-    const auto helfen = [&](bool meldet) {
-        for (std::size_t s; (s = naechstes.fetch_add(1)) < anzahl;) {
-            arbeit(s);
-            const std::size_t f = fertig.fetch_add(1) + 1;
-            if (meldet && fortschritt)
-                fortschritt(von + (bis - von) * static_cast<double>(f) / static_cast<double>(anzahl));
-        }
-    };
-    std::vector<std::thread> helfer;
-    try {
-        for (std::size_t t = 1; t < std::min<std::size_t>(faeden(), anzahl); ++t) helfer.emplace_back(helfen, false);
-    } catch (const std::system_error&) {
-        // Fewer helpers: the same work.
-    }
-    helfen(true);
-    for (std::thread& t : helfer) t.join();
+    std::atomic<std::size_t> fertig{0};
+    const std::thread::id rufer = std::this_thread::get_id();
+    Kern::jedes(anzahl, faeden(), [&](std::size_t s) {
+        arbeit(s);
+        const std::size_t f = fertig.fetch_add(1) + 1;
+        if (fortschritt && std::this_thread::get_id() == rufer)
+            fortschritt(von + (bis - von) * static_cast<double>(f) / static_cast<double>(anzahl));
+    });
     if (fortschritt) fortschritt(bis);
 }
 
