@@ -6,7 +6,7 @@
 // Operanden.hpp); lengths gather around every point where the multiplication
 // or the square root changes its algorithm.
 #include "Operanden.hpp"
-#include "Orakel.hpp"
+#include "Pruefung.hpp"
 
 #include <array>
 #include <cstdint>

@@ -3,7 +3,7 @@
 // and comes back from FeldToStr with only the leading zeros of its top group
 // (the first L mod 9 characters, or nine) lost, one digit of that group kept.
 // Any other text raises the conversion error naming its last non-digit.
-#include "Orakel.hpp"
+#include "Pruefung.hpp"
 
 #include <cstdint>
 #include <string>

@@ -7,6 +7,7 @@
 // for a negative number. Runs with more than kMaxStellen places are skipped so
 // that each input stays fast; the radicand may be of any length.
 #include "Orakel.hpp"
+#include "Pruefung.hpp"
 #include "Wurzellauf.hpp"
 
 #include <fuzzer/FuzzedDataProvider.h>
@@ -45,13 +46,6 @@ Stellen stellenAus(std::string_view text) {
     return wert;
 }
 
-std::string mitKomma(const mpz_class& zahl, std::uint64_t stellen) {
-    std::string ziffern = zahl.get_str(10);
-    if (ziffern.size() < stellen + 1) ziffern.insert(0, stellen + 1 - ziffern.size(), '0');
-    ziffern.insert(ziffern.size() - stellen, ",");
-    return ziffern;
-}
-
 // A clock that reads `zeiten`, checking the order of the busy sign and the
 // readings.
 class Begleiter : public Mirtabo::Laufbegleiter {
@@ -83,14 +77,11 @@ void pruefeZeile(const std::string& ist, const std::string& soll, std::string_vi
 }
 
 void pruefeZeilen(const Mirtabo::Laufergebnis& e, const std::string& radikand, std::uint64_t stellen) {
-    const mpz_class n = radikand.empty() ? mpz_class(0) : mpz_class(radikand, 10);
-    mpz_class skaliert;
-    mpz_ui_pow_ui(skaliert.get_mpz_t(), 10, 2 * stellen);
-    const mpz_class w = sqrt(n * skaliert);
-    pruefeZeile(e.zeilen[0], "Wurzel=", "first line");
-    pruefeZeile(e.zeilen[1], mitKomma(w, stellen), "root line");
-    pruefeZeile(e.zeilen[2], "Kontrolle=", "third line");
-    pruefeZeile(e.zeilen[3], mitKomma(w * w, 2 * stellen), "check line");
+    const auto soll = Orakel::vierZeilen(radikand, stellen);
+    pruefeZeile(e.zeilen[0], soll[0], "first line");
+    pruefeZeile(e.zeilen[1], soll[1], "root line");
+    pruefeZeile(e.zeilen[2], soll[2], "third line");
+    pruefeZeile(e.zeilen[3], soll[3], "check line");
 }
 
 }  // namespace

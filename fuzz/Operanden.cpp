@@ -1,7 +1,7 @@
 #include "Operanden.hpp"
 
 #include "Kerne.hpp"
-#include "Orakel.hpp"
+#include "Pruefung.hpp"
 #include "Multiplikation.hpp"
 
 #include <algorithm>

@@ -7,7 +7,7 @@
 #include <random>
 
 using namespace LangZahlRechnen;
-using Testhilfe::Mpz;
+using Testhilfe::wert;
 
 namespace {
 
@@ -31,56 +31,47 @@ protected:
 
     std::size_t zufallsLaenge(std::size_t max) { return 1 + zufall() % max; }
 
-    static std::string text(const mpz_t z) {
-        Mpz kopie;
-        mpz_set(kopie.z, z);
-        return kopie.str();
-    }
+    static std::string text(const mpz_class& z) { return z.get_str(10); }
     static std::string text(const TFeld& f) {
         std::string s;
         FeldToStr(f, s);
         return s;
     }
-    static void wert(Mpz& z, const TFeld& f) { Testhilfe::wert(z.z, f); }
 };
 
 TEST_F(GegenGmp, AddSubMulGemischteLaengenFrischUndAliasiert) {
     for (int runde = 0; runde < 3000; ++runde) {
         const TFeld a = zufallsFeld(zufallsLaenge(40));
         const TFeld b = zufallsFeld(zufall() % 3 == 0 ? a.size() - 1 : zufallsLaenge(40));
-        Mpz za, zb, erwartet, ist;
-        wert(za, a);
-        wert(zb, b);
-        const bool groesser = mpz_cmp(za.z, zb.z) >= 0;
+        const mpz_class za = wert(a), zb = wert(b);
+        const bool groesser = za >= zb;
 
-        mpz_add(erwartet.z, za.z, zb.z);
+        mpz_class erwartet = za + zb;
         TFeld summe;
         FeldAdd(summe, a, b);
-        ASSERT_EQ(text(summe), text(erwartet.z));
+        ASSERT_EQ(text(summe), text(erwartet));
 
-        mpz_mul(erwartet.z, za.z, zb.z);
+        erwartet = za * zb;
         TFeld produkt = a;
         FeldMul(produkt, produkt, b);
-        ASSERT_EQ(text(produkt), text(erwartet.z));
+        ASSERT_EQ(text(produkt), text(erwartet));
         ASSERT_EQ(produkt[0], 3);
 
         const TFeld& gross = groesser ? a : b;
         const TFeld& klein = groesser ? b : a;
-        mpz_sub(erwartet.z, groesser ? za.z : zb.z, groesser ? zb.z : za.z);
+        erwartet = groesser ? za - zb : zb - za;
         TFeld differenz = klein;
         FeldSub(differenz, gross, differenz);
-        ASSERT_EQ(text(differenz), text(erwartet.z));
+        ASSERT_EQ(text(differenz), text(erwartet));
     }
 }
 
 TEST_F(GegenGmp, QuadrateInDieselbeVariable) {
     for (std::size_t n = 1; n <= 40; ++n) {
         TFeld a = zufallsFeld(n);
-        Mpz za, erwartet;
-        wert(za, a);
-        mpz_mul(erwartet.z, za.z, za.z);
+        const mpz_class za = wert(a);
         FeldMul(a, a, a);
-        ASSERT_EQ(text(a), text(erwartet.z)) << n;
+        ASSERT_EQ(text(a), text(za * za)) << n;
     }
 }
 
@@ -88,28 +79,23 @@ TEST_F(GegenGmp, DivModZufaelligUndNaheVielfachen) {
     for (int runde = 0; runde < 4000; ++runde) {
         const TFeld b = zufallsFeld(zufallsLaenge(6));
         TFeld a;
-        Mpz za, zb;
-        wert(zb, b);
+        mpz_class za;
+        const mpz_class zb = wert(b);
         if (runde % 2 == 0) {
             a = zufallsFeld(zufallsLaenge(40));
-            wert(za, a);
+            za = wert(a);
         } else {
             // a multiple of the divisor plus a little: where estimates fall short
             const TFeld faktor = zufallsFeld(zufallsLaenge(6));
-            Mpz zf;
-            wert(zf, faktor);
-            mpz_mul(za.z, zf.z, zb.z);
-            mpz_add_ui(za.z, za.z, zufall() % 1000);
-            a = Testhilfe::ausMpz(za.z);
+            za = wert(faktor) * zb + static_cast<unsigned long>(zufall() % 1000);
+            a = Testhilfe::ausMpz(za);
         }
-        Mpz eq, er;
-        mpz_tdiv_qr(eq.z, er.z, za.z, zb.z);
+        mpz_class eq, er;
+        mpz_tdiv_qr(eq.get_mpz_t(), er.get_mpz_t(), za.get_mpz_t(), zb.get_mpz_t());
         TFeld q, rem = a;
         FeldDivMod(q, rem, rem, b);
-        ASSERT_EQ(text(q), text(eq.z)) << text(a) << " / " << text(b);
-        Mpz zr;
-        wert(zr, rem);
-        ASSERT_EQ(mpz_cmp(zr.z, er.z), 0) << text(a) << " / " << text(b);
+        ASSERT_EQ(text(q), text(eq)) << text(a) << " / " << text(b);
+        ASSERT_EQ(wert(rem), er) << text(a) << " / " << text(b);
         for (std::size_t i = 1; i < q.size(); ++i) ASSERT_LT(q[i], 1e9L);
     }
 }
@@ -126,17 +112,15 @@ TEST_F(GegenGmp, DivModDurchTeilerMitNullLimbsOben) {
         teiler.push_back(b);
     }
     for (const TFeld& b : teiler) {
-        Mpz zb;
-        wert(zb, b);
+        const mpz_class zb = wert(b);
         for (int runde = 0; runde < 8; ++runde) {
             // Dividends shorter than the divisor's array too, and with zero top limbs.
             TFeld a = zufallsFeld(zufallsLaenge(b.size() + 10));
             if (runde % 4 == 0) a.resize(a.size() + 1);
-            Mpz za, eq, er, zq, zr;
-            wert(za, a);
+            const mpz_class za = wert(a);
             const TFeld vorher = b;
             TFeld q, rem;
-            if (mpz_sgn(zb.z) == 0) {
+            if (zb == 0) {
                 // As the single limb 0 does, result or error.
                 const auto ergebnis = [&](const TFeld& teiler) {
                     TFeld quotient, rest;
@@ -152,11 +136,10 @@ TEST_F(GegenGmp, DivModDurchTeilerMitNullLimbsOben) {
             }
             FeldDivMod(q, rem, a, b);
             ASSERT_EQ(b, vorher);
-            mpz_tdiv_qr(eq.z, er.z, za.z, zb.z);
-            wert(zq, q);
-            wert(zr, rem);
-            ASSERT_EQ(mpz_cmp(zq.z, eq.z), 0) << text(a) << " / " << text(b) << " (" << b.size() - 1 << " limbs)";
-            ASSERT_EQ(mpz_cmp(zr.z, er.z), 0) << text(a) << " / " << text(b) << " (" << b.size() - 1 << " limbs)";
+            mpz_class eq, er;
+            mpz_tdiv_qr(eq.get_mpz_t(), er.get_mpz_t(), za.get_mpz_t(), zb.get_mpz_t());
+            ASSERT_EQ(wert(q), eq) << text(a) << " / " << text(b) << " (" << b.size() - 1 << " limbs)";
+            ASSERT_EQ(wert(rem), er) << text(a) << " / " << text(b) << " (" << b.size() - 1 << " limbs)";
             for (std::size_t i = 1; i < q.size(); ++i) ASSERT_LT(q[i], 1e9L);
             for (std::size_t i = 1; i < rem.size(); ++i) ASSERT_LT(rem[i], 1e9L);
         }
@@ -164,46 +147,34 @@ TEST_F(GegenGmp, DivModDurchTeilerMitNullLimbsOben) {
 }
 
 TEST_F(GegenGmp, ISqrtZufaelligUndUmQuadratzahlen) {
-    const auto pruefe = [&](const Mpz& radikand) {
-        Mpz s;
-        mpz_sqrt(s.z, radikand.z);
+    const auto pruefe = [&](const mpz_class& radikand) {
+        const mpz_class s = sqrt(radikand);
         TFeld r;
-        FeldISqrt(r, Testhilfe::ausMpz(radikand.z));
-        ASSERT_EQ(text(r), text(s.z)) << text(radikand.z);
+        FeldISqrt(r, Testhilfe::ausMpz(radikand));
+        ASSERT_EQ(text(r), text(s)) << text(radikand);
     };
     gmp_randstate_t staat;
     gmp_randinit_mt(staat);
     gmp_randseed_ui(staat, 42);
-    Mpz a, k, nachbar, zehn;
-    mpz_set_ui(zehn.z, 10);
+    const auto zehnHoch = [](unsigned long e) {
+        mpz_class r;
+        mpz_ui_pow_ui(r.get_mpz_t(), 10, e);
+        return r;
+    };
+    mpz_class a, k;
     for (int runde = 0; runde < 3000; ++runde) {
-        mpz_urandomm(a.z, staat, [&] {
-            Mpz grenze;
-            mpz_ui_pow_ui(grenze.z, 10, 1 + runde % 60);
-            mpz_set(nachbar.z, grenze.z);
-            return nachbar.z;
-        }());
+        mpz_urandomm(a.get_mpz_t(), staat, zehnHoch(1 + runde % 60).get_mpz_t());
         pruefe(a);
     }
     for (int stellen = 21; stellen <= 30; ++stellen) {
-        Mpz untere, obere;
-        mpz_ui_pow_ui(untere.z, 10, (stellen - 1 + 1) / 2);
+        // k^2 of `stellen` digits: k between sqrt(10^(stellen-1)) and sqrt(10^stellen)
+        const mpz_class untere = sqrt(zehnHoch(stellen - 1)) + 1, spanne = sqrt(zehnHoch(stellen)) - untere;
         for (int runde = 0; runde < 300; ++runde) {
-            // k^2 of `stellen` digits: k between sqrt(10^(stellen-1)) and sqrt(10^stellen)
-            mpz_ui_pow_ui(obere.z, 10, stellen - 1);
-            mpz_sqrt(untere.z, obere.z);
-            mpz_add_ui(untere.z, untere.z, 1);
-            mpz_ui_pow_ui(obere.z, 10, stellen);
-            mpz_sqrt(obere.z, obere.z);
-            mpz_sub(obere.z, obere.z, untere.z);
-            mpz_urandomm(k.z, staat, obere.z);
-            mpz_add(k.z, k.z, untere.z);
-            mpz_mul(a.z, k.z, k.z);
+            mpz_urandomm(k.get_mpz_t(), staat, spanne.get_mpz_t());
+            a = (k + untere) * (k + untere);
             pruefe(a);
-            mpz_sub_ui(nachbar.z, a.z, 1);
-            pruefe(nachbar);
-            mpz_add_ui(nachbar.z, a.z, 1);
-            pruefe(nachbar);
+            pruefe(a - 1);
+            pruefe(a + 1);
         }
     }
     gmp_randclear(staat);

@@ -20,29 +20,13 @@ std::vector<long double> limbs(const TFeld& f) {
     return v;
 }
 
-std::string Mpz::str() const {
-    std::string s(mpz_sizeinbase(z, 10) + 2, '\0');
-    mpz_get_str(s.data(), 10, z);
-    s.resize(s.find('\0'));
-    return s;
+mpz_class wert(const TFeld& f) {
+    return f.size() < 2 ? mpz_class(0) : Orakel::wert(std::span<const long double>(f.data() + 1, f.size() - 1));
 }
 
-void wert(mpz_t out, const TFeld& f) {
-    mpz_set_ui(out, 0);
-    for (std::size_t i = f.size(); i-- > 1;) {
-        mpz_mul_ui(out, out, 1'000'000'000UL);
-        mpz_add_ui(out, out, static_cast<unsigned long>(f[i]));
-    }
-}
-
-TFeld ausMpz(const mpz_t z, long double reservat) {
-    std::vector<long double> v;
-    Mpz rest;
-    mpz_set(rest.z, z);
-    do {
-        v.push_back(static_cast<long double>(mpz_fdiv_q_ui(rest.z, rest.z, 1'000'000'000UL)));
-    } while (mpz_sgn(rest.z) != 0);
-    return feld(v, reservat);
+TFeld ausMpz(const mpz_class& z, long double reservat) {
+    const std::vector<std::uint32_t> l = Orakel::limbs(z);
+    return feld(std::vector<long double>(l.begin(), l.end()), reservat);
 }
 
 }  // namespace Testhilfe

@@ -3,10 +3,9 @@
 
 #include "LangZahlRechnen.hpp"
 
-#include <gmp.h>
+#include "Orakel.hpp"
 
 #include <initializer_list>
-#include <string>
 #include <vector>
 
 namespace Testhilfe {
@@ -20,20 +19,9 @@ TFeld feld(const std::vector<long double>& limbs, long double reservat = 0);
 // The limbs of f without the reserved slot.
 std::vector<long double> limbs(const TFeld& f);
 
-// Owns an mpz_t.
-struct Mpz {
-    mpz_t z;
-    Mpz() { mpz_init(z); }
-    explicit Mpz(const char* dezimal) { mpz_init_set_str(z, dezimal, 10); }
-    Mpz(const Mpz&) = delete;
-    Mpz& operator=(const Mpz&) = delete;
-    ~Mpz() { mpz_clear(z); }
-    std::string str() const;
-};
-
-// The value of f's limbs, computed by GMP alone.
-void wert(mpz_t out, const TFeld& f);
-// The normalized TFeld of a non-negative z, computed by GMP alone.
-TFeld ausMpz(const mpz_t z, long double reservat = 0);
+// The value of f's limbs and the normalized TFeld of z >= 0, by GMP alone
+// (tests/orakel).
+mpz_class wert(const TFeld& f);
+TFeld ausMpz(const mpz_class& z, long double reservat = 0);
 
 }  // namespace Testhilfe

@@ -8,7 +8,6 @@
 #include <random>
 
 using namespace LangZahlRechnen;
-using Testhilfe::Mpz;
 
 namespace {
 
@@ -25,11 +24,7 @@ std::string ziffern(const TLangzahl& a) {
     return s;
 }
 
-std::string gmpText(const mpz_t z) {
-    Mpz kopie;
-    mpz_set(kopie.z, z);
-    return kopie.str();
-}
+std::string gmpText(const mpz_class& z) { return z.get_str(10); }
 
 // digits * 10^exponent.
 TLangzahl zahl(const std::string& digits, std::uint64_t exponent) {
@@ -39,11 +34,10 @@ TLangzahl zahl(const std::string& digits, std::uint64_t exponent) {
     return r;
 }
 
-void gmpZahl(mpz_t r, const std::string& digits, std::uint64_t exponent) {
-    mpz_set_str(r, digits.empty() ? "0" : digits.c_str(), 10);
-    Mpz p;
-    mpz_ui_pow_ui(p.z, 10, exponent);
-    mpz_mul(r, r, p.z);
+mpz_class gmpZahl(const std::string& digits, std::uint64_t exponent) {
+    mpz_class p;
+    mpz_ui_pow_ui(p.get_mpz_t(), 10, exponent);
+    return (digits.empty() ? mpz_class(0) : mpz_class(digits, 10)) * p;
 }
 
 // n random digits, the first of them `erste` unless that is 0.
@@ -61,10 +55,8 @@ TEST(TLangzahl, ZiffernMalZehnerpotenzenWieGmp) {
         std::string digits = zufallsZiffern(zufall, zufall() % 40);
         digits.insert(0, zufall() % 3, '0');
         const std::uint64_t exponent = zufall() % 50;
-        Mpz erwartet;
-        gmpZahl(erwartet.z, digits, exponent);
         const TLangzahl a = zahl(digits, exponent);
-        const std::string gmp = gmpText(erwartet.z);
+        const std::string gmp = gmpText(gmpZahl(digits, exponent));
         ASSERT_EQ(ziffern(a), gmp) << digits << " e" << exponent;
         EXPECT_EQ(FeldStellen(a), gmp.size());
     }
@@ -137,12 +129,9 @@ TEST(TLangzahl, WurzelUndQuadratWieGmp) {
             TLangzahl w, k;
             FeldISqrt(w, m);
             FeldSqr(k, w);
-            Mpz gm, gw, gk;
-            gmpZahl(gm.z, digits, exponent);
-            mpz_sqrt(gw.z, gm.z);
-            mpz_mul(gk.z, gw.z, gw.z);
-            ASSERT_EQ(ziffern(w), gmpText(gw.z));
-            ASSERT_EQ(ziffern(k), gmpText(gk.z));
+            const mpz_class gw = sqrt(gmpZahl(digits, exponent));
+            ASSERT_EQ(ziffern(w), gmpText(gw));
+            ASSERT_EQ(ziffern(k), gmpText(gw * gw));
             EXPECT_TRUE(FeldWurzelStimmt(m, w, k, zufall()));
         }
     }
@@ -209,17 +198,10 @@ TEST_F(WurzelZweiBeweis, VerwirftEinGekipptesBitUeberall) {
 // tell them from the true root.
 TEST_F(WurzelZweiBeweis, VerwirftDenNachbarnDerWurzelMitSeinemQuadrat) {
     for (const char* nachbar : {"plus", "minus"}) {
-        Mpz gw;
-        mpz_set_str(gw.z, ziffern(w).c_str(), 10);
-        if (std::string_view(nachbar) == "plus")
-            mpz_add_ui(gw.z, gw.z, 1);
-        else
-            mpz_sub_ui(gw.z, gw.z, 1);
-        Mpz gk;
-        mpz_mul(gk.z, gw.z, gw.z);
+        const mpz_class gw = mpz_class(ziffern(w), 10) + (std::string_view(nachbar) == "plus" ? 1 : -1);
         TLangzahl falschW, falschK;
-        FeldFromStr(gmpText(gw.z), falschW);
-        FeldFromStr(gmpText(gk.z), falschK);
+        FeldFromStr(gmpText(gw), falschW);
+        FeldFromStr(gmpText(gw * gw), falschK);
         EXPECT_FALSE(FeldWurzelStimmt(m, falschW, falschK, 3)) << nachbar;
     }
 }

@@ -2,8 +2,9 @@
 // seconds on standard error, the window's messages and the exit status.
 #include "Prozess.hpp"
 
-#include <gmp.h>
 #include <gtest/gtest.h>
+
+#include "Orakel.hpp"
 
 #include <filesystem>
 #include <fstream>
@@ -196,26 +197,10 @@ TEST(MirtaboCli, SpeichermangelIstEineMeldungKeinAbsturz) {
     }
 }
 
-// The digits written in text: the integer root of N * 100^nk and its square,
-// a comma before the last nk and 2 nk digits.
+// GMP's four lines as mirtabo-cli writes them.
 std::string zeilenNachGmp(const std::string& radikand, unsigned long nk) {
-    mpz_t n, w, k;
-    mpz_inits(n, w, k, nullptr);
-    mpz_set_str(n, radikand.c_str(), 10);
-    mpz_ui_pow_ui(w, 100, nk);
-    mpz_mul(n, n, w);
-    mpz_sqrt(w, n);
-    mpz_mul(k, w, w);
-    const auto mitKomma = [](const mpz_t z, std::size_t stellen) {
-        std::string s(mpz_sizeinbase(z, 10) + 2, '\0');
-        mpz_get_str(s.data(), 10, z);
-        s.resize(s.find('\0'));
-        if (s.size() <= stellen) s.insert(0, stellen + 1 - s.size(), '0');
-        return s.insert(s.size() - stellen, ",");
-    };
-    const std::string zeilen = vierZeilen(mitKomma(w, nk), mitKomma(k, 2 * nk));
-    mpz_clears(n, w, k, nullptr);
-    return zeilen;
+    const auto z = Orakel::vierZeilen(radikand, nk);
+    return vierZeilen(z[1], z[3]);
 }
 
 std::string zufallsZiffern(std::mt19937_64& zufall, std::size_t anzahl) {

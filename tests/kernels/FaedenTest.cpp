@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "GmpHilfe.hpp"
+#include "KernTestHilfe.hpp"
 #include "Groessen.hpp"
 #include "Kerne.hpp"
 #include "Faeden.hpp"
@@ -64,18 +64,6 @@ Limbfolge wurzel(const Limbfolge& a) {
     return s;
 }
 
-Gmp gmpProdukt(const Limbfolge& a, const Limbfolge& b) {
-    Gmp r;
-    mpz_mul(r.z(), Gmp(a).z(), Gmp(b).z());
-    return r;
-}
-
-Gmp gmpWurzel(const Limbfolge& a) {
-    Gmp r;
-    mpz_sqrt(r.z(), Gmp(a).z());
-    return r;
-}
-
 // Products, squares and roots on the sizes where the transform spreads over
 // threads (lengths from 2^16, several pieces of carries), with runs of B - 1
 // limbs whose carries cross the pieces.
@@ -97,10 +85,10 @@ TEST(Faeden, JedeFadenzahlGibtDieLimbsEinesFadens) {
     std::vector<Limbfolge> einFaden;
     for (const Fall& f : faelle) {
         einFaden.push_back(produkt(f.a, f.b));
-        ASSERT_EQ(Gmp(einFaden.back()), gmpProdukt(f.a, f.b)) << f.a.size() << " x " << f.b.size();
+        ASSERT_EQ(wert(einFaden.back()), gmpProdukt(f.a, f.b)) << f.a.size() << " x " << f.b.size();
         einFaden.push_back(quadrat(f.a));
         einFaden.push_back(wurzel(f.b));
-        ASSERT_EQ(Gmp(einFaden.back()), gmpWurzel(f.b)) << f.b.size();
+        ASSERT_EQ(wert(einFaden.back()), gmpWurzel(f.b)) << f.b.size();
     }
     for (const unsigned n : {2u, 3u, verfuegbareKerne()}) {
         setzeFaeden(n);
@@ -129,7 +117,7 @@ TEST(Faeden, ZeilenJedeFadenzahlGleich) {
             return out;
         };
         const Limbfolge einFaden = produktBei(1);
-        EXPECT_EQ(Gmp(einFaden), gmpProdukt(a, b)) << laenge;
+        EXPECT_EQ(wert(einFaden), gmpProdukt(a, b)) << laenge;
         for (const unsigned n : {2u, 3u, verfuegbareKerne()}) EXPECT_EQ(produktBei(n), einFaden) << n << ", " << laenge;
     }
     if (!kSanitizer) {
@@ -156,8 +144,8 @@ TEST(Faeden, VieleThreadsZugleichMitEigenenZahlen) {
             for (const std::size_t n : {std::size_t{5}, std::size_t{300}, std::size_t{5'000}, std::size_t{40'000}}) {
                 const std::size_t m = n + static_cast<std::size_t>(t) * 997;
                 const Limbfolge a = operand(zufall, m, Muster::Zufall), b = operand(zufall, m / 2 + 1, Muster::Laeufe);
-                if (!(Gmp(produkt(a, b)) == gmpProdukt(a, b))) ++fehler[t];
-                if (!(Gmp(wurzel(a)) == gmpWurzel(a))) ++fehler[t];
+                if (!(wert(produkt(a, b)) == gmpProdukt(a, b))) ++fehler[t];
+                if (!(wert(wurzel(a)) == gmpWurzel(a))) ++fehler[t];
             }
         });
     }

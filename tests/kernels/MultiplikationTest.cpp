@@ -3,18 +3,12 @@
 
 #include <vector>
 
-#include "GmpHilfe.hpp"
+#include "KernTestHilfe.hpp"
 #include "Groessen.hpp"
 #include "Multiplikation.hpp"
 
 namespace LangZahlRechnen::Kern::Test {
 namespace {
-
-Gmp gmpProdukt(const Limbfolge& a, const Limbfolge& b) {
-    Gmp r;
-    mpz_mul(r.z(), Gmp(a).z(), Gmp(b).z());
-    return r;
-}
 
 constexpr Muster kMuster[] = {Muster::Zufall, Muster::AlleNeunen, Muster::Laeufe};
 
@@ -33,7 +27,7 @@ TEST(Multipliziere, GleichLangeUeberAlleSchwellen) {
             const Limbfolge a = operand(zufall, n, m), b = operand(zufall, n, Muster::Zufall);
             Limbfolge out(2 * n);
             multipliziere(out, a, b);
-            ASSERT_EQ(Gmp(out), gmpProdukt(a, b)) << n << " limbs";
+            ASSERT_EQ(wert(out), gmpProdukt(a, b)) << n << " limbs";
         }
     }
 }
@@ -57,9 +51,9 @@ TEST(Multipliziere, UngleichLang) {
             const Limbfolge a = operand(zufall, f.a, m), b = operand(zufall, f.b, m);
             Limbfolge out(f.a + f.b);
             multipliziere(out, a, b);
-            ASSERT_EQ(Gmp(out), gmpProdukt(a, b)) << f.a << " x " << f.b;
+            ASSERT_EQ(wert(out), gmpProdukt(a, b)) << f.a << " x " << f.b;
             multipliziere(out, b, a);
-            ASSERT_EQ(Gmp(out), gmpProdukt(a, b)) << f.b << " x " << f.a;
+            ASSERT_EQ(wert(out), gmpProdukt(a, b)) << f.b << " x " << f.a;
         }
     }
 }
@@ -84,9 +78,9 @@ TEST(Multipliziere, JedesVerfahrenEinzeln) {
                 v.multipliziere(produkt, a, b);
                 v.quadriere(quadrat, a);
                 v.multipliziere(unbalanciert, a, kurz);
-                ASSERT_EQ(Gmp(produkt), gmpProdukt(a, b)) << v.name << ", " << n << " limbs";
-                ASSERT_EQ(Gmp(quadrat), gmpProdukt(a, a)) << v.name << ", " << n << " limbs squared";
-                ASSERT_EQ(Gmp(unbalanciert), gmpProdukt(a, kurz)) << v.name << ", " << n << " x " << kurz.size();
+                ASSERT_EQ(wert(produkt), gmpProdukt(a, b)) << v.name << ", " << n << " limbs";
+                ASSERT_EQ(wert(quadrat), gmpProdukt(a, a)) << v.name << ", " << n << " limbs squared";
+                ASSERT_EQ(wert(unbalanciert), gmpProdukt(a, kurz)) << v.name << ", " << n << " x " << kurz.size();
             }
         }
     }
@@ -109,7 +103,7 @@ TEST(Quadriere, UeberAlleSchwellen) {
             const Limbfolge a = operand(zufall, n, m);
             Limbfolge out(2 * n);
             quadriere(out, a);
-            ASSERT_EQ(Gmp(out), gmpProdukt(a, a)) << n << " limbs";
+            ASSERT_EQ(wert(out), gmpProdukt(a, a)) << n << " limbs";
         }
     }
 }
@@ -132,8 +126,8 @@ TEST(MultipliziereUndQuadriere, GrosseOperanden) {
         Limbfolge produkt(a.size() + b.size()), quadrat(2 * a.size());
         multipliziere(produkt, a, b);
         quadriere(quadrat, a);
-        EXPECT_EQ(Gmp(produkt), gmpProdukt(a, b));
-        EXPECT_EQ(Gmp(quadrat), gmpProdukt(a, a));
+        EXPECT_EQ(wert(produkt), gmpProdukt(a, b));
+        EXPECT_EQ(wert(quadrat), gmpProdukt(a, a));
     }
 }
 

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "GmpHilfe.hpp"
+#include "KernTestHilfe.hpp"
 #include "Groessen.hpp"
 #include "Multiplikation.hpp"
 #include "Ntt.hpp"
@@ -23,16 +23,10 @@ std::vector<const Ntt::Rechenwerk*> rechenwerke() {
     return r;
 }
 
-Gmp gmpProdukt(const Limbfolge& a, const Limbfolge& b) {
-    Gmp r;
-    mpz_mul(r.z(), Gmp(a).z(), Gmp(b).z());
-    return r;
-}
-
 // The value of x modulo m.
-Gmp rest(const Gmp& x, const Gmp& m) {
-    Gmp r;
-    mpz_mod(r.z(), x.z(), m.z());
+mpz_class rest(const mpz_class& x, const mpz_class& m) {
+    mpz_class r;
+    mpz_mod(r.get_mpz_t(), x.get_mpz_t(), m.get_mpz_t());
     return r;
 }
 
@@ -48,8 +42,8 @@ TEST(Ntt, BeideRechenwerkeExaktUndGleich) {
             Limbfolge produkt(a.size() + b.size()), quadrat(2 * a.size());
             Ntt::produkt(produkt, sa, sb);
             Ntt::produkt(quadrat, sa, sa);
-            EXPECT_EQ(Gmp(produkt), gmpProdukt(a, b)) << r->name << ", length " << laenge;
-            EXPECT_EQ(Gmp(quadrat), gmpProdukt(a, a)) << r->name << ", length " << laenge;
+            EXPECT_EQ(wert(produkt), gmpProdukt(a, b)) << r->name << ", length " << laenge;
+            EXPECT_EQ(wert(quadrat), gmpProdukt(a, a)) << r->name << ", length " << laenge;
             ergebnisse.push_back(produkt);
         }
         for (const Limbfolge& e : ergebnisse) EXPECT_EQ(e, ergebnisse.front()) << "length " << laenge;
@@ -68,19 +62,19 @@ TEST(Ntt, SpektrumWiederverwendetUndVerbraucht) {
     Limbfolge ab(a.size() + b.size()), ac(a.size() + c.size()), aa(2 * a.size());
     Ntt::produkt(ab, sa, sb);
     Ntt::produkt(ac, sa, sc);
-    EXPECT_EQ(Gmp(ab), gmpProdukt(a, b));
-    EXPECT_EQ(Gmp(ac), gmpProdukt(a, c));
+    EXPECT_EQ(wert(ab), gmpProdukt(a, b));
+    EXPECT_EQ(wert(ac), gmpProdukt(a, c));
     Ntt::produkt(aa, std::move(sa), sa);
-    EXPECT_EQ(Gmp(aa), gmpProdukt(a, a));
+    EXPECT_EQ(wert(aa), gmpProdukt(a, a));
 }
 
 TEST(Ntt, ZyklischModuloBHochLMinus1) {
     std::mt19937_64 zufall(11);
     for (const Ntt::Rechenwerk* r : rechenwerke()) {
         for (const std::size_t laenge : {64, 1024, 1 << 14, 3 * 64, 7 * 1024}) {
-            const Gmp modul = [&] {
-                Gmp m = potenzVonB(laenge);
-                mpz_sub_ui(m.z(), m.z(), 1);
+            const mpz_class modul = [&] {
+                mpz_class m = Orakel::potenzVonB(laenge);
+                m -= 1;
                 return m;
             }();
             for (const Muster m : {Muster::Zufall, Muster::AlleNeunen}) {
@@ -89,8 +83,8 @@ TEST(Ntt, ZyklischModuloBHochLMinus1) {
                 Limbfolge produkt(laenge), quadrat(laenge);
                 Ntt::produkt(produkt, sa, sb, Ergebnis::Zyklisch);
                 Ntt::produkt(quadrat, sa, sa, Ergebnis::Zyklisch);
-                EXPECT_EQ(rest(Gmp(produkt), modul), rest(gmpProdukt(a, b), modul)) << r->name << ", " << laenge;
-                EXPECT_EQ(rest(Gmp(quadrat), modul), rest(gmpProdukt(a, a), modul)) << r->name << ", " << laenge;
+                EXPECT_EQ(rest(wert(produkt), modul), rest(gmpProdukt(a, b), modul)) << r->name << ", " << laenge;
+                EXPECT_EQ(rest(wert(quadrat), modul), rest(gmpProdukt(a, a), modul)) << r->name << ", " << laenge;
             }
         }
     }

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "GmpHilfe.hpp"
+#include "KernTestHilfe.hpp"
 #include "Groessen.hpp"
 #include "Multiplikation.hpp"
 
@@ -18,11 +18,7 @@ Limbfolge wurzel(const Limbfolge& a) {
     return s;
 }
 
-Limbfolge gmpWurzel(const Limbfolge& a) {
-    Gmp r;
-    mpz_sqrt(r.z(), Gmp(a).z());
-    return r.limbs((a.size() + 1) / 2);
-}
+Limbfolge gmpWurzelLimbs(const Limbfolge& a) { return Orakel::limbs(gmpWurzel(a), (a.size() + 1) / 2); }
 
 // Root sizes in limbs: the smallest, those lifted inside radiziere (below 4), and
 // roots whose inner products cross the thresholds (they work at half the
@@ -52,26 +48,17 @@ TEST(Radiziere, UmQuadratzahlen) {
     for (const std::size_t k : wurzelGroessen()) {
         for (const Muster m : {Muster::Zufall, Muster::AlleNeunen, Muster::Laeufe}) {
             const Limbfolge r = operand(zufall, k, m);
-            Gmp quadrat;
-            mpz_mul(quadrat.z(), Gmp(r).z(), Gmp(r).z());
-            Gmp rMinus1;
-            mpz_sub_ui(rMinus1.z(), Gmp(r).z(), 1);
+            const mpz_class rGmp = wert(r), quadrat = rGmp * rGmp, rMinus1 = rGmp - 1;
             struct Fall {
                 long abstand;  // radicand r^2 + abstand
-                const Gmp& erwartet;
+                const mpz_class& erwartet;
             };
-            Gmp zweiR;
-            mpz_mul_ui(zweiR.z(), Gmp(r).z(), 2);
-            const Gmp rGmp(r);
             for (const Fall f : {Fall{-1, rMinus1}, Fall{0, rGmp}, Fall{1, rGmp}}) {
-                Gmp a = quadrat;
-                if (f.abstand < 0) mpz_sub_ui(a.z(), a.z(), 1);
-                if (f.abstand > 0) mpz_add_ui(a.z(), a.z(), 1);
-                EXPECT_EQ(Gmp(wurzel(a.limbs(2 * k))), f.erwartet) << k << " limbs, r^2 + " << f.abstand;
+                const mpz_class a = quadrat + f.abstand;
+                EXPECT_EQ(wert(wurzel(Orakel::limbs(a, 2 * k))), f.erwartet) << k << " limbs, r^2 + " << f.abstand;
             }
-            Gmp a = quadrat;
-            mpz_add(a.z(), a.z(), zweiR.z());  // (r + 1)^2 - 1
-            EXPECT_EQ(Gmp(wurzel(a.limbs(2 * k + 1))), rGmp) << k << " limbs, (r + 1)^2 - 1";
+            const mpz_class a = quadrat + 2 * rGmp;  // (r + 1)^2 - 1
+            EXPECT_EQ(wert(wurzel(Orakel::limbs(a, 2 * k + 1))), rGmp) << k << " limbs, (r + 1)^2 - 1";
         }
     }
 }
@@ -80,13 +67,13 @@ TEST(Radiziere, UmQuadratzahlen) {
 TEST(Radiziere, NeunenUndZehnerpotenzen) {
     for (std::size_t n = 1; n <= 80; ++n) {
         const Limbfolge neunen(n, kBasis - 1);
-        EXPECT_EQ(wurzel(neunen), gmpWurzel(neunen)) << "B^" << n << " - 1";
+        EXPECT_EQ(wurzel(neunen), gmpWurzelLimbs(neunen)) << "B^" << n << " - 1";
     }
     for (unsigned e = 0; e <= 720; ++e) {
-        Gmp zehnHoch;
-        mpz_ui_pow_ui(zehnHoch.z(), 10, e);
-        const Limbfolge a = zehnHoch.limbs(e / 9 + 1);
-        EXPECT_EQ(wurzel(a), gmpWurzel(a)) << "10^" << e;
+        mpz_class zehnHoch;
+        mpz_ui_pow_ui(zehnHoch.get_mpz_t(), 10, e);
+        const Limbfolge a = Orakel::limbs(zehnHoch, e / 9 + 1);
+        EXPECT_EQ(wurzel(a), gmpWurzelLimbs(a)) << "10^" << e;
     }
 }
 
@@ -95,7 +82,7 @@ TEST(Radiziere, ZufaelligeRadikandenJederLaenge) {
     for (std::size_t n = 1; n <= 100; ++n) {
         for (int wiederholung = 0; wiederholung < 20; ++wiederholung) {
             const Limbfolge a = operand(zufall, n, wiederholung % 2 ? Muster::Laeufe : Muster::Zufall);
-            ASSERT_EQ(wurzel(a), gmpWurzel(a)) << n << " limbs";
+            ASSERT_EQ(wurzel(a), gmpWurzelLimbs(a)) << n << " limbs";
         }
     }
 }
@@ -105,7 +92,7 @@ TEST(Radiziere, NullenObenAufDemRadikanden) {
     std::mt19937_64 zufall(7);
     for (const std::size_t n : {1, 2, 5, 9, 200, 3001}) {
         Limbfolge a = operand(zufall, n, Muster::Zufall);
-        const Limbfolge erwartet = gmpWurzel(a);
+        const Limbfolge erwartet = gmpWurzelLimbs(a);
         for (std::size_t nullen : {1, 2, 3, 7, 40}) {
             Limbfolge mitNullen = a;
             mitNullen.resize(n + nullen, 0);
@@ -122,12 +109,10 @@ TEST(Radiziere, NullenObenAufDemRadikanden) {
 
 // The real work: floor(sqrt(2 * 10^1999998)), and a random radicand as long.
 TEST(Radiziere, GrosseRadikanden) {
-    Gmp zwei;
-    mpz_ui_pow_ui(zwei.z(), 10, 9 * (kGross - 1));
-    mpz_mul_ui(zwei.z(), zwei.z(), 2);
+    const mpz_class zwei = 2 * Orakel::potenzVonB(kGross - 1);
     std::mt19937_64 zufall(8);
-    for (const Limbfolge& a : {zwei.limbs(kGross), operand(zufall, kGross - 1, Muster::Zufall)}) {
-        EXPECT_EQ(wurzel(a), gmpWurzel(a)) << a.size() << " limbs";
+    for (const Limbfolge& a : {Orakel::limbs(zwei, kGross), operand(zufall, kGross - 1, Muster::Zufall)}) {
+        EXPECT_EQ(wurzel(a), gmpWurzelLimbs(a)) << a.size() << " limbs";
     }
 }
 

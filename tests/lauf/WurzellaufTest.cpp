@@ -4,8 +4,9 @@
 
 #include "LangZahlRechnen.hpp"
 
-#include <gmp.h>
 #include <gtest/gtest.h>
+
+#include "Orakel.hpp"
 
 #include <chrono>
 #include <random>
@@ -121,23 +122,8 @@ TEST(Wurzellauf, GrosseLaeufeWieGmp) {
 #endif
     for (const std::uint32_t nk : groessen) {
         const std::string radikand = "123456789012345678901234567890";
-        mpz_t w, k;
-        mpz_init_set_str(w, radikand.c_str(), 10);
-        mpz_init(k);
-        mpz_ui_pow_ui(k, 10, 2 * static_cast<unsigned long>(nk));
-        mpz_mul(w, w, k);
-        mpz_sqrt(w, w);
-        mpz_mul(k, w, w);
-        std::string ws(mpz_sizeinbase(w, 10) + 1, '\0'), ks(mpz_sizeinbase(k, 10) + 1, '\0');
-        mpz_get_str(ws.data(), 10, w);
-        mpz_get_str(ks.data(), 10, k);
-        ws.resize(ws.find('\0'));
-        ks.resize(ks.find('\0'));
-        mpz_clears(w, k, nullptr);
-
         const auto z = zeilen(radikand, std::to_string(nk));
-        EXPECT_EQ(z[1], Mirtabo::mitKomma(ws, nk)) << nk;
-        EXPECT_EQ(z[3], Mirtabo::mitKomma(ks, 2ull * nk)) << nk;
+        EXPECT_EQ(z, Orakel::vierZeilen(radikand, nk)) << nk;
         EXPECT_EQ(z[1].substr(0, 16), "351364182882014,");
     }
 }

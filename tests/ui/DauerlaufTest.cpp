@@ -16,7 +16,6 @@
 #include <QtTest>
 
 #include "Fensterbedienung.hpp"
-#include "GmpWurzel.hpp"
 
 namespace {
 

@@ -9,7 +9,6 @@
 #include <QtTest>
 
 #include "Fensterbedienung.hpp"
-#include "GmpWurzel.hpp"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include "Fehlerbox.hpp"
+#include "Orakel.hpp"
 
 Fensterbedienung::Fensterbedienung() : fenster_(std::make_unique<TLW>()) {
     Fehlerbox::anzeige = [this](const QString& text) { gemeldet << text; };
@@ -60,4 +61,11 @@ QStringList Fensterbedienung::ausgabe() const {
 bool istSekundenText(const QString& text) {
     static const QRegularExpression muster(QStringLiteral("^\\d+,\\d\\d sek\\.$"));
     return muster.match(text).hasMatch();
+}
+
+QStringList gmpZeilen(const QString& radikand, std::uint32_t nk) {
+    QStringList zeilen;
+    for (const std::string& zeile : Orakel::vierZeilen(radikand.toStdString(), nk))
+        zeilen << QString::fromStdString(zeile);
+    return zeilen;
 }

@@ -3,6 +3,7 @@
 // lines of Ausgabe read, and every text the error box would show collected.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include <QString>
@@ -20,6 +21,10 @@ inline const QString kMerkzeichen = QStringLiteral("7,77 sek.");
 // Whether text is what a run writes into LabelSek: seconds with two decimals
 // after a comma, then " sek.".
 bool istSekundenText(const QString& text);
+
+// GMP's four lines of a run (tests/orakel) for the radicand's digits (empty
+// counts as 0) and nk places.
+QStringList gmpZeilen(const QString& radikand, std::uint32_t nk);
 
 class Fensterbedienung {
 public:

@@ -1,11 +1,11 @@
-// What the fuzz targets share: GMP as the oracle of long numbers, the character
-// a conversion error names, and the one way a target reports a fault (a message
-// and abort(), which libFuzzer keeps as a crash with its input).
+// What the fuzz targets share: the checks of a TFeld against GMP (tests/orakel),
+// the character a conversion error names, and the one way a target reports a
+// fault (a message and abort(), which libFuzzer keeps as a crash with its input).
 #pragma once
 
 #include "LangZahlRechnen.hpp"
 
-#include <gmpxx.h>
+#include "Orakel.hpp"
 
 #include <cstddef>
 #include <cstdint>

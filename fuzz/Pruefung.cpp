@@ -1,4 +1,4 @@
-#include "Orakel.hpp"
+#include "Pruefung.hpp"
 
 #include <cmath>
 #include <cstdio>
@@ -6,11 +6,10 @@
 
 namespace Fuzz {
 
+using LangZahlRechnen::kBasis;
 using LangZahlRechnen::TFeld;
 
 namespace {
-
-constexpr long double kBasis = 1'000'000'000.0L;
 
 std::string limbText(long double x) {
     char puffer[64];
@@ -59,39 +58,19 @@ void fehlschlag(std::string_view was) {
 }
 
 mpz_class wertVon(const TFeld& a) {
-    std::string ziffern;
-    ziffern.reserve(9 * a.size());
-    for (std::size_t i = a.size(); i-- > 1;) {
+    for (std::size_t i = 1; i < a.size(); ++i) {
         const long double x = a[i];
         if (!(x >= 0 && x < kBasis && std::trunc(x) == x))
             fehlschlag("limb " + std::to_string(i) + " is " + limbText(x) + " in " + feldText(a));
-        char gruppe[16];
-        std::snprintf(gruppe, sizeof gruppe, "%09u", static_cast<unsigned>(x));
-        ziffern += gruppe;
     }
-    return ziffern.empty() ? mpz_class(0) : mpz_class(ziffern, 10);
+    return a.size() < 2 ? mpz_class(0) : Orakel::wert(std::span<const long double>(a.data() + 1, a.size() - 1));
 }
 
-mpz_class wertVon(std::span<const std::uint32_t> limbs) {
-    std::string ziffern;
-    ziffern.reserve(9 * limbs.size());
-    for (std::size_t i = limbs.size(); i-- > 0;) {
-        char gruppe[16];
-        std::snprintf(gruppe, sizeof gruppe, "%09u", static_cast<unsigned>(limbs[i]));
-        ziffern += gruppe;
-    }
-    return ziffern.empty() ? mpz_class(0) : mpz_class(ziffern, 10);
-}
+mpz_class wertVon(std::span<const std::uint32_t> limbs) { return Orakel::wert(limbs); }
 
 Limbs limbsVon(const mpz_class& x) {
-    const std::string ziffern = x.get_str(10);
-    Limbs limbs;
-    limbs.reserve(ziffern.size() / 9 + 1);
-    for (std::size_t ende = ziffern.size(); ende > 0; ende = ende > 9 ? ende - 9 : 0) {
-        const std::size_t anfang = ende > 9 ? ende - 9 : 0;
-        limbs.push_back(std::stold(ziffern.substr(anfang, ende - anfang)));
-    }
-    return limbs;
+    const std::vector<std::uint32_t> limbs = Orakel::limbs(x);
+    return Limbs(limbs.begin(), limbs.end());
 }
 
 TFeld feld(std::span<const std::uint32_t> limbs, long double reservat) {
