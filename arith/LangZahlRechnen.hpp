@@ -125,10 +125,6 @@ void FeldSub(TFeld& r, TFeld a, TFeld b);
 // r := a * b, trimmed.
 void FeldMul(TFeld& r, TFeld a, TFeld b);
 
-// r := a * B^n: a's limbs moved n places up over n zero limbs, untrimmed, with
-// a's reserved slot. A zero stays as it is.
-void FeldShl(TFeld& r, TFeld a, std::size_t n);
-
 // q := a div b, rem := a mod b, both trimmed. Either operand may carry zero
 // top limbs; the division is by b's value, its zero top limbs ignored (on a
 // copy: the caller's b stays as it is). When a is the smaller (by FeldLess
