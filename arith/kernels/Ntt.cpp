@@ -288,14 +288,14 @@ void multipliziere(std::span<Limb> out, const Spektrum& x, const Spektrum& y, st
     zusammensetzen(out, r, ziel, e == Ergebnis::Exakt ? out.size() - 1 : out.size(), form, e, f);
 }
 
-// The cost of a product at length c m relative to others, in half
-// nanoseconds: per value about 1 ns for each of the log2 m stages of the
-// transforms and 4.5 ns for each of the c products of the pointwise step.
+// The cost of a product at length c m relative to others, in nanoseconds:
+// per value about 1 ns for each of the log2 m stages of the transforms and 2 ns
+// for each of the c products of the pointwise step.
 //   Measured 2026-12-30, AMD EPYC Zen 3, AVX2, one core of 15 shared with other work, g++ 12 -O3:
 //   kernel-bench --benchmark_filter='zeilenQuadrat' --benchmark_repetitions=3
-//   (ns per value at m = 2^18: c = 1: 21, 3: 34, 5: 41, 9: 52, 17: 116, 31: 172)
+//   (ns per value at m = 2^18: c = 1: 18, 3: 23, 5: 38, 9: 44, 17: 60, 31: 82)
 std::size_t kosten(std::size_t c, std::size_t m) {
-    return c * m * (2 * static_cast<std::size_t>(std::countr_zero(m)) + 9 * c);
+    return c * m * (static_cast<std::size_t>(std::countr_zero(m)) + 2 * c);
 }
 
 }  // namespace

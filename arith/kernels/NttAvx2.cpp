@@ -58,6 +58,25 @@ struct Avx2Ops {
         return _mm256_sub_epi32(_mm256_mullo_epi32(x, w), _mm256_mullo_epi32(q, p));
     }
 
+    // Sums of products of residues below p, even and odd lanes apart, reduced
+    // as Montgomery's products are; up to four products stay below p 2^32.
+    struct Summe {
+        V gerade, ungerade;
+    };
+    static Summe summe(V x, V y) {
+        return {_mm256_mul_epu32(x, y), _mm256_mul_epu32(_mm256_srli_epi64(x, 32), _mm256_srli_epi64(y, 32))};
+    }
+    static void addiere(Summe& s, V x, V y) {
+        const Summe t = summe(x, y);
+        s.gerade = _mm256_add_epi64(s.gerade, t.gerade);
+        s.ungerade = _mm256_add_epi64(s.ungerade, t.ungerade);
+    }
+    V reduziereSumme(const Summe& s) const {
+        const V rGerade = _mm256_add_epi64(s.gerade, _mm256_mul_epu32(_mm256_mul_epu32(s.gerade, pneg), p));
+        const V rUngerade = _mm256_add_epi64(s.ungerade, _mm256_mul_epu32(_mm256_mul_epu32(s.ungerade, pneg), p));
+        return _mm256_blend_epi32(_mm256_srli_epi64(rGerade, 32), rUngerade, 0xAA);
+    }
+
     V montgomery(V x, V y) const {
         const V tGerade = _mm256_mul_epu32(x, y);
         const V tUngerade = _mm256_mul_epu32(_mm256_srli_epi64(x, 32), _mm256_srli_epi64(y, 32));

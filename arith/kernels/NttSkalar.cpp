@@ -29,6 +29,13 @@ struct SkalarOps {
         const auto q = static_cast<std::uint32_t>((std::uint64_t{x} * ws) >> 32);
         return x * w - q * p;
     }
+    using Summe = std::uint64_t;
+    static Summe summe(V x, V y) { return std::uint64_t{x} * y; }
+    static void addiere(Summe& s, V x, V y) { s += std::uint64_t{x} * y; }
+    V reduziereSumme(Summe t) const {
+        const std::uint32_t m = static_cast<std::uint32_t>(t) * pneg;
+        return static_cast<std::uint32_t>((t + std::uint64_t{m} * p) >> 32);
+    }
     V montgomery(V x, V y) const {
         const std::uint64_t t = std::uint64_t{x} * y;
         const std::uint32_t m = static_cast<std::uint32_t>(t) * pneg;

@@ -191,22 +191,33 @@ void punktweise(const Ops& o, std::uint32_t* z, const std::uint32_t* x, const st
     for (std::size_t j = 0; j < n; j += Ops::kLanes) o.store(z + j, o.montgomery(o.load(x + j), o.load(y + j)));
 }
 
-// The products of c rows as polynomials modulo u^c - 1 (Rechenwerk::faltung):
-// each sum of Montgomery products stays in [0, 2p) as it grows. All of a
-// column is read before any of it is written, so z may be x or y.
+// The products of c rows as polynomials modulo u^c - 1 (Rechenwerk::faltung).
+// A column's residues are brought below p and kept apart first, so z may be
+// x or y. Products of residues below p are below p^2, and four of them below
+// p 2^32 (4p < 2^32): each group of four takes one Montgomery reduction, to
+// [0, 2p), and the groups' sums stay in [0, 2p) as they grow.
 template <class Ops>
 void faltung(const Ops& o, std::uint32_t* z, const std::uint32_t* x, const std::uint32_t* y, std::size_t m,
              std::size_t c, std::size_t j0, std::size_t j1) {
-    typename Ops::V summe[kMaxZeilen];
+    using V = typename Ops::V;
+    V xs[kMaxZeilen], ys[2 * kMaxZeilen];  // ys twice over, so that y_(r-i mod c) = ys[c + r - i]
     for (std::size_t j = j0; j < j1; j += Ops::kLanes) {
         for (std::size_t r = 0; r < c; ++r) {
-            auto s = o.montgomery(o.load(x + j), o.load(y + r * m + j));
-            for (std::size_t i = 1, k = r == 0 ? c - 1 : r - 1; i < c; ++i, k = k == 0 ? c - 1 : k - 1) {
-                s = o.reduziere(o.add(s, o.montgomery(o.load(x + i * m + j), o.load(y + k * m + j))));
-            }
-            summe[r] = s;
+            xs[r] = o.voll(o.load(x + r * m + j));
+            ys[r] = ys[c + r] = o.voll(o.load(y + r * m + j));
         }
-        for (std::size_t r = 0; r < c; ++r) o.store(z + r * m + j, summe[r]);
+        for (std::size_t r = 0; r < c; ++r) {
+            const V* yr = ys + c + r;  // yr[-i] = y_(r-i mod c)
+            V s{};
+            for (std::size_t i = 0; i < c; i += 4) {
+                auto t = Ops::summe(xs[i], yr[-static_cast<std::ptrdiff_t>(i)]);
+                for (std::size_t k = i + 1; k < std::min(c, i + 4); ++k) {
+                    Ops::addiere(t, xs[k], yr[-static_cast<std::ptrdiff_t>(k)]);
+                }
+                s = i == 0 ? o.reduziereSumme(t) : o.reduziere(o.add(s, o.reduziereSumme(t)));
+            }
+            o.store(z + r * m + j, s);
+        }
     }
 }
 
