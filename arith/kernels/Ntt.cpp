@@ -116,8 +116,10 @@ unsigned faedenFuer(std::size_t laenge) {
 // the coefficients back at the same places. No twiddle factors join the two
 // dimensions, which is why the rows need no longer roots of unity.
 struct Form {
-    std::size_t laenge, zeilen, spalten;  // c m, c, m
-    explicit Form(std::size_t l) : laenge(l), zeilen(l >> std::countr_zero(l)), spalten(l / zeilen) {}
+    std::size_t laenge, zeilen, spalten, abstand, block;  // c m, c, m, row and prime apart
+    explicit Form(std::size_t l)
+        : laenge(l), zeilen(l >> std::countr_zero(l)), spalten(l / zeilen), abstand(zeilenAbstand(l)),
+          block(primBlock(l)) {}
     std::size_t einheiten() const noexcept { return 3 * zeilen; }  // rows of all three primes
     static std::size_t prim(std::size_t einheit, std::size_t zeilen) noexcept { return einheit / zeilen; }
 };
@@ -146,13 +148,13 @@ void inStuecken(std::size_t einheiten, std::size_t bloecke, std::size_t breite, 
 // as for Rechenwerk::vorwaertsObenNull.
 void vorwaertsAlle(const Rechenwerk& r, std::uint32_t* w, const Form& form, bool obenNull, const Tafeln& t,
                    unsigned f) {
-    const std::size_t m = form.spalten, c = form.zeilen;
+    const std::size_t m = form.spalten, c = form.zeilen, a = form.abstand;
     std::size_t n = m, bloecke = 1;
     if (f > 1 && obenNull) {
         const std::size_t h = n / 2;
         inStuecken(form.einheiten(), 1, h, f, [&](std::size_t e, std::size_t, std::size_t j0, std::size_t j1) {
             const std::size_t i = Form::prim(e, c);
-            r.obenNullStufe(w + e * m, h, j0, j1, kPrimzahlen[i], t[i]);
+            r.obenNullStufe(w + e * a, h, j0, j1, kPrimzahlen[i], t[i]);
         });
         n = h, bloecke = 2, obenNull = false;
     }
@@ -160,64 +162,85 @@ void vorwaertsAlle(const Rechenwerk& r, std::uint32_t* w, const Form& form, bool
         const std::size_t q = n / 4;
         inStuecken(form.einheiten(), bloecke, q, f, [&](std::size_t e, std::size_t b, std::size_t j0, std::size_t j1) {
             const std::size_t i = Form::prim(e, c);
-            r.vierVorwaerts(w + e * m + b * n, q, j0, j1, kPrimzahlen[i], t[i]);
+            r.vierVorwaerts(w + e * a + b * n, q, j0, j1, kPrimzahlen[i], t[i]);
         });
         n = q, bloecke *= 4;
     }
     jedes(form.einheiten() * bloecke, f, [&](std::size_t k) {
         const std::size_t e = k / bloecke, i = Form::prim(e, c);
-        (obenNull ? r.vorwaertsObenNull : r.vorwaerts)(w + e * m + k % bloecke * n, n, kPrimzahlen[i], t[i]);
+        (obenNull ? r.vorwaertsObenNull : r.vorwaerts)(w + e * a + k % bloecke * n, n, kPrimzahlen[i], t[i]);
     });
 }
 
 void rueckwaertsAlle(const Rechenwerk& r, std::uint32_t* w, const Form& form, const Tafeln& t, unsigned f) {
-    const std::size_t m = form.spalten, c = form.zeilen;
+    const std::size_t m = form.spalten, c = form.zeilen, a = form.abstand;
     std::size_t n = m, bloecke = 1;
     while (f > 1 && n > kBlockGrenze) n /= 4, bloecke *= 4;
     jedes(form.einheiten() * bloecke, f, [&](std::size_t k) {
         const std::size_t e = k / bloecke, i = Form::prim(e, c);
-        r.rueckwaerts(w + e * m + k % bloecke * n, n, kPrimzahlen[i], t[i]);
+        r.rueckwaerts(w + e * a + k % bloecke * n, n, kPrimzahlen[i], t[i]);
     });
     for (; n < m; n *= 4) {
         const std::size_t q = n;
         bloecke /= 4;
         inStuecken(form.einheiten(), bloecke, q, f, [&](std::size_t e, std::size_t b, std::size_t j0, std::size_t j1) {
             const std::size_t i = Form::prim(e, c);
-            r.vierRueckwaerts(w + e * m + b * 4 * q, q, j0, j1, kPrimzahlen[i], t[i]);
+            r.vierRueckwaerts(w + e * a + b * 4 * q, q, j0, j1, kPrimzahlen[i], t[i]);
         });
     }
 }
 
 constexpr std::size_t kBlock = 1024;  // a multiple of every kernel's lanes
-// Coefficients carried into limbs by one thread at a time.
-constexpr std::size_t kTeil = 64 * kBlock;
+// Column blocks taken by one thread at a time.
+constexpr std::size_t kBloeckeJeTeil = 64;
 
-// The limbs of the coefficients c_k, anfang <= k < ende, into out[k], with no
-// carry coming in; returns what passes on to limb `ende`. The inverse
-// transforms z hold c_k in row k mod c at column -k mod m (see multipliziere).
+// Coefficient k sits at row k mod c and column k mod m of the rows (at -k mod
+// m after the inverse transforms, see multipliziere); a run of consecutive k
+// walks the rows diagonally. The carries and the placing of a factor go by
+// blocks of columns instead: the coefficients t m + j, t < c, j in one block
+// of columns, fill that block in every row, so each block passes through the
+// cache once rather than c times. Blocks of B = min(kBlock, m) columns.
+std::size_t blockBreite(const Form& form) { return std::min(kBlock, form.spalten); }
+
+// f(s) for the start s of every piece [s, s + B) below n, by column blocks:
+// the pieces t m + b B, t < c, one after another for each block b.
+template <class F>
+void jedesStueckNachSpalten(const Form& form, std::size_t n, unsigned faeden, const F& f) {
+    const std::size_t breite = blockBreite(form), bloecke = form.spalten / breite;
+    const std::size_t teile = (bloecke + kBloeckeJeTeil - 1) / kBloeckeJeTeil;
+    jedes(teile, faeden, [&](std::size_t teil) {
+        for (std::size_t b = teil * kBloeckeJeTeil; b < std::min(bloecke, (teil + 1) * kBloeckeJeTeil); ++b) {
+            for (std::size_t t = 0; t < form.zeilen; ++t) {
+                const std::size_t start = t * form.spalten + b * breite;
+                if (start < n) f(start);
+            }
+        }
+    });
+}
+
+// The limbs of the coefficients c_k, anfang <= k < ende (a piece), into
+// out[k], with no carry coming in; returns what passes on to limb `ende`.
 std::uint64_t setzeZusammen(Limb* out, const Rechenwerk& rw, const Garner& g, const std::uint32_t* z,
                             const Form& form, std::size_t anfang, std::size_t ende) {
     alignas(64) std::array<std::uint32_t, 3 * kBlock> rz;
     alignas(64) std::array<std::uint32_t, kBlock> x1, k2, k3;
     const std::size_t c = form.zeilen, m = form.spalten, laenge = form.laenge;
+    const std::size_t werte = std::min(blockBreite(form), laenge - anfang);
+    std::size_t zeile = anfang % c, spalte = anfang % m;
+    for (std::size_t j = 0; j < werte; ++j) {
+        const std::size_t stelle = zeile * form.abstand + ((m - spalte) & (m - 1));
+        for (std::size_t i = 0; i < 3; ++i) rz[i * kBlock + j] = z[i * form.block + stelle];
+        zeile = zeile + 1 == c ? 0 : zeile + 1;
+        ++spalte;
+    }
+    rw.garner(g, rz.data(), kBlock, werte, x1.data(), k2.data(), k3.data());
     // v = lo_k + hi_(k-1) + carry < 1.8e18 + 8e17 + 2.6e9 < 2^64; carry < 2.6e9.
     std::uint64_t carry = 0, hi = 0;
-    for (std::size_t start = anfang; start < ende; start += kBlock) {
-        const std::size_t stueck = std::min(kBlock, ende - start), werte = std::min(kBlock, laenge - start);
-        std::size_t zeile = start % c, spalte = start % m;
-        for (std::size_t j = 0; j < werte; ++j) {
-            const std::size_t stelle = zeile * m + ((m - spalte) & (m - 1));
-            for (std::size_t i = 0; i < 3; ++i) rz[i * kBlock + j] = z[i * laenge + stelle];
-            zeile = zeile + 1 == c ? 0 : zeile + 1;
-            spalte = spalte + 1 == m ? 0 : spalte + 1;
-        }
-        rw.garner(g, rz.data(), kBlock, werte, x1.data(), k2.data(), k3.data());
-        for (std::size_t j = 0; j < stueck; ++j) {
-            const std::uint64_t v = x1[j] + std::uint64_t{Garner::p1} * k2[j] + Garner::P0 * k3[j] + hi + carry;
-            out[start + j] = static_cast<Limb>(v % kBasis);
-            carry = v / kBasis;
-            hi = Garner::P1 * k3[j];
-        }
+    for (std::size_t j = 0; j < ende - anfang; ++j) {
+        const std::uint64_t v = x1[j] + std::uint64_t{Garner::p1} * k2[j] + Garner::P0 * k3[j] + hi + carry;
+        out[anfang + j] = static_cast<Limb>(v % kBasis);
+        carry = v / kBasis;
+        hi = Garner::P1 * k3[j];
     }
     return hi + carry;
 }
@@ -234,20 +257,20 @@ std::uint64_t addiereAb(std::span<Limb> out, std::size_t pos, std::uint64_t wert
 
 // out := the coefficients c_k, k < n, carried into limbs. Exakt: out has
 // n + 1 limbs and the last takes the final carry. Zyklisch: out has n limbs
-// and what passes the top is added again at the bottom (B^n = 1). Pieces of
-// kTeil coefficients are carried on their own, then their carries passed on
-// in order: out and what passes its top are those of one pass from the bottom.
+// and what passes the top is added again at the bottom (B^n = 1). Each piece
+// is carried on its own, then the pieces' carries are added at their ends:
+// out and what passes its top are those of one pass from the bottom.
 void zusammensetzen(std::span<Limb> out, const Rechenwerk& rw, const std::uint32_t* z, std::size_t n,
                     const Form& form, Ergebnis ende, unsigned f) {
     const Garner g(form.spalten);
-    const std::size_t teile = f > 1 ? (n + kTeil - 1) / kTeil : 1, je = f > 1 ? kTeil : n;
-    std::vector<std::uint64_t> weiter(teile);
-    jedes(teile, f, [&](std::size_t k) {
-        weiter[k] = setzeZusammen(out.data(), rw, g, z, form, k * je, std::min(n, (k + 1) * je));
+    const std::size_t breite = blockBreite(form);
+    std::vector<std::uint64_t> weiter((n + breite - 1) / breite);
+    jedesStueckNachSpalten(form, n, f, [&](std::size_t start) {
+        weiter[start / breite] = setzeZusammen(out.data(), rw, g, z, form, start, std::min(n, start + breite));
     });
     if (ende == Ergebnis::Exakt) out[n] = 0;
     std::uint64_t rest = 0;
-    for (std::size_t k = 0; k < teile; ++k) rest += addiereAb(out, std::min(n, (k + 1) * je), weiter[k]);
+    for (std::size_t k = 0; k < weiter.size(); ++k) rest += addiereAb(out, std::min(n, (k + 1) * breite), weiter[k]);
     if (ende == Ergebnis::Exakt) {
         assert(rest == 0);
         return;
@@ -255,7 +278,7 @@ void zusammensetzen(std::span<Limb> out, const Rechenwerk& rw, const std::uint32
     while (rest != 0) rest = addiereAb(out, 0, rest);
 }
 
-// The inverse transforms of x y into ziel (3 * laenge entries, may be x's own
+// The inverse transforms of x y into ziel (3 primBlock(laenge) entries, may be x's own
 // values), then carried into out. The inverse stages run with the forward
 // twiddle factors w instead of w^-1: the value order P of the transform does
 // not depend on the root, so they give F_w P^-1 = R F_(w^-1) P^-1, where R
@@ -281,7 +304,7 @@ void multipliziere(std::span<Limb> out, const Spektrum& x, const Spektrum& y, st
         if (c == 1) {
             r.punktweise(ziel + i * laenge + j0, x.werte(i) + j0, y.werte(i) + j0, j1 - j0, kPrimzahlen[i]);
         } else {
-            r.faltung(ziel + i * laenge, x.werte(i), y.werte(i), m, c, j0, j1, kPrimzahlen[i]);
+            r.faltung(ziel + i * form.block, x.werte(i), y.werte(i), form.abstand, c, j0, j1, kPrimzahlen[i]);
         }
     });
     rueckwaertsAlle(r, ziel, form, t, f);
@@ -314,9 +337,9 @@ bool istLaenge(std::size_t laenge, const Rechenwerk& r) {
 std::size_t laengeFuer(std::size_t n, const Rechenwerk& r) {
     assert(n <= kMaxLaenge);
     const std::size_t zweier = std::max(std::bit_ceil(n), r.mindestlaenge);
-    if (zweier <= kMaxZeile) return zweier;
+    if (zweier <= kNttZeilenAb) return zweier;
     std::size_t beste = 0;
-    for (std::size_t c = 3; c <= kMaxZeilen; c += 2) {
+    for (std::size_t c = 1; c <= kMaxZeilen; c += 2) {
         const std::size_t m = std::max(std::bit_ceil((n + c - 1) / c), r.mindestlaenge);
         if (m > kMaxZeile) continue;
         if (beste == 0 || kosten(c, m) < kosten(Form(beste).zeilen, Form(beste).spalten)) beste = c * m;
@@ -325,7 +348,7 @@ std::size_t laengeFuer(std::size_t n, const Rechenwerk& r) {
 }
 
 Spektrum::Spektrum(std::span<const Limb> x, std::size_t laenge, const Rechenwerk& r)
-    : laenge_(laenge), limbs_(x.size()), rechenwerk_(&r), werte_(3 * laenge) {
+    : laenge_(laenge), limbs_(x.size()), rechenwerk_(&r), werte_(3 * primBlock(laenge)) {
     assert(x.size() <= laenge && istLaenge(laenge, r));
     const Form form(laenge);
     const std::size_t c = form.zeilen, m = form.spalten;
@@ -340,17 +363,16 @@ Spektrum::Spektrum(std::span<const Limb> x, std::size_t laenge, const Rechenwerk
             std::fill(w + bis, w + j1, 0);
         });
     } else {
-        // Coefficient k to row k mod c, column k mod m: consecutive k write
-        // c rows, each from left to right.
-        inStuecken(1, 1, laenge, f, [&](std::size_t, std::size_t, std::size_t j0, std::size_t j1) {
+        // Coefficient k to row k mod c, column k mod m, by column blocks.
+        jedesStueckNachSpalten(form, laenge, f, [&](std::size_t start) {
             std::uint32_t* w = werte_.data();
-            std::size_t zeile = j0 % c, spalte = j0 % m;
-            for (std::size_t k = j0; k < j1; ++k) {
+            const std::size_t ende = start + blockBreite(form);
+            std::size_t zeile = start % c, spalte = start % m;
+            for (std::size_t k = start; k < ende; ++k, ++spalte) {
                 const std::uint32_t wert = k < x.size() ? x[k] : 0;
-                const std::size_t stelle = zeile * m + spalte;
-                w[stelle] = wert, w[laenge + stelle] = wert, w[2 * laenge + stelle] = wert;
+                const std::size_t stelle = zeile * form.abstand + spalte;
+                w[stelle] = wert, w[form.block + stelle] = wert, w[2 * form.block + stelle] = wert;
                 zeile = zeile + 1 == c ? 0 : zeile + 1;
-                spalte = spalte + 1 == m ? 0 : spalte + 1;
             }
         });
     }
@@ -358,7 +380,7 @@ Spektrum::Spektrum(std::span<const Limb> x, std::size_t laenge, const Rechenwerk
 }
 
 void produkt(std::span<Limb> out, const Spektrum& x, const Spektrum& y, Ergebnis e) {
-    multipliziere(out, x, y, Puffer(3 * x.laenge()).data(), e);
+    multipliziere(out, x, y, Puffer(3 * primBlock(x.laenge())).data(), e);
 }
 
 void produkt(std::span<Limb> out, Spektrum&& x, const Spektrum& y, Ergebnis e) {

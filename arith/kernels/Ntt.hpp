@@ -2,6 +2,7 @@
 // three primes (NttPrimzahlen.hpp), joined by the Chinese remainder theorem.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -18,9 +19,20 @@ inline constexpr std::size_t kMaxZeile = std::size_t{1} << kMaxLog;
 inline constexpr std::size_t kMaxLaenge = kMaxZeilen * kMaxZeile;
 bool istLaenge(std::size_t laenge, const Rechenwerk& r = standardRechenwerk());
 
+// The values of one prime in a spectrum of length c m: c rows of m, each
+// followed by kLuecke unused values when c > 1. Rows a power of two apart
+// would share the cache's sets, and a column of c rows of three primes would
+// evict itself.
+inline constexpr std::size_t kLuecke = 16;
+constexpr std::size_t zeilenAbstand(std::size_t laenge) {
+    const std::size_t zeilen = laenge >> std::countr_zero(laenge);
+    return zeilen == 1 ? laenge : laenge / zeilen + kLuecke;
+}
+constexpr std::size_t primBlock(std::size_t laenge) { return (laenge >> std::countr_zero(laenge)) * zeilenAbstand(laenge); }
+
 // The transform length for a cyclic product of at least n limbs, n <=
-// kMaxLaenge: the smallest power of two >= n up to 2^23, beyond that the
-// length c m >= n that costs least.
+// kMaxLaenge: the smallest power of two >= n up to kNttZeilenAb
+// (Schwellen.hpp), beyond that the length c m >= n that costs least.
 std::size_t laengeFuer(std::size_t n, const Rechenwerk& r = standardRechenwerk());
 
 // What a product writes. Exakt: out := x y, out.size() == x.limbs() +
@@ -38,8 +50,8 @@ public:
     std::size_t laenge() const noexcept { return laenge_; }
     std::size_t limbs() const noexcept { return limbs_; }
     const Rechenwerk& rechenwerk() const noexcept { return *rechenwerk_; }
-    // Modulo prime i: c rows of laenge / c values.
-    const std::uint32_t* werte(std::size_t prim) const noexcept { return werte_.data() + prim * laenge_; }
+    // Modulo prime i: c rows of laenge / c values, zeilenAbstand(laenge) apart.
+    const std::uint32_t* werte(std::size_t prim) const noexcept { return werte_.data() + prim * primBlock(laenge_); }
 
     // The products below with x passed as an rvalue use x up: its buffer
     // takes the inverse transforms, which saves a buffer of fresh memory. y may

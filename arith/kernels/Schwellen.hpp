@@ -52,4 +52,11 @@ inline constexpr std::size_t kKaratsubaQuadratSchwelle = 256;
 inline constexpr std::size_t kNttParallelAb = std::size_t{1} << 16;
 inline constexpr std::size_t kNttProFaden = std::size_t{1} << 15;
 
+// Transforms up to this length are powers of two; longer ones are the
+// length c 2^k (c odd) of least cost, which wastes less of the transform on a
+// product just past a power of two.
+//   Measured 2026-12-30, AMD EPYC Zen 3, AVX2, one core of 15 shared with other work, g++ 12 -O3:
+//   kernel-bench --benchmark_filter='zeilenQuadrat' --benchmark_repetitions=3
+inline constexpr std::size_t kNttZeilenAb = std::size_t{1} << 16;
+
 }  // namespace LangZahlRechnen::Kern
