@@ -11,7 +11,7 @@ namespace LangZahlRechnen {
 // FeldMul keeps its own extended-real schoolbook loop below this many limbs in
 // the shorter factor, and goes through the kernels from it on.
 //   Measured 2026-12-30, AMD EPYC Zen 3, one core, Debian 12, g++ 12 -O3:
-//   kernel-bench --benchmark_filter='BM_FeldMul(Klein|UeberKerne)' --benchmark_repetitions=7
+//   kalibrierung-bench --benchmark_filter='BM_FeldMul(Klein|UeberKerne)' --benchmark_repetitions=7
 inline constexpr std::size_t kMulSchwelle = 4;
 
 // FeldISqrt leaves radicands of at most this many limbs to its own Newton
@@ -31,13 +31,13 @@ namespace LangZahlRechnen::Kern {
 
 // The transform against the schoolbook loop, products and squares.
 //   Measured 2026-12-30, AMD EPYC Zen 3, AVX2, one core, Debian 12, g++ 12 -O3:
-//   kernel-bench --benchmark_filter='(multipliziere|quadriere)Mit/(Schule|Ntt)' --benchmark_repetitions=5
+//   kalibrierung-bench --benchmark_filter='(multipliziere|quadriere)Mit/(Schule|Ntt)' --benchmark_repetitions=5
 inline constexpr std::size_t kNttSchwelle = 96;
 inline constexpr std::size_t kNttQuadratSchwelle = 112;
 
 // One Karatsuba level against the schoolbook loop, products and squares.
 //   Measured 2026-12-30, AMD EPYC Zen 3, AVX2, one core, Debian 12, g++ 12 -O3:
-//   kernel-bench --benchmark_filter='(multipliziere|quadriere)Mit/(Schule|Karatsuba)' --benchmark_repetitions=5
+//   kalibrierung-bench --benchmark_filter='(multipliziere|quadriere)Mit/(Schule|Karatsuba)' --benchmark_repetitions=5
 inline constexpr std::size_t kKaratsubaSchwelle = 112;
 inline constexpr std::size_t kKaratsubaQuadratSchwelle = 256;
 

@@ -1,13 +1,25 @@
-// The calibration of the thresholds in Multiplikation.hpp: at each size, every
-// algorithm that could take it, balanced factors. Karatsuba and the transform
-// are each one level over the dispatch of Kern::multipliziere, which is the choice the
-// dispatch makes at that size; a threshold belongs where the faster one changes.
-// Also the scalar transform against AVX2, which the dispatch picks at run time.
+// The calibration of every threshold in Schwellen.hpp, a program of its own
+// (kalibrierung-bench): at each size every algorithm that could take it,
+// balanced factors, and at the end the size from which each challenger beats
+// the algorithm below it, beside the threshold in force. Karatsuba and the
+// transform are each one level over the dispatch of Kern::multipliziere, which
+// is the choice the dispatch makes at that size. kMulSchwelle: FeldMul's own
+// extended-real loop against the way through the kernels (limbs converted to
+// integers and back). Also the scalar transform against AVX2, where the
+// processor has it.
 #include <benchmark/benchmark.h>
 
-#include "Operanden.hpp"
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "FeldIntern.hpp"
+#include "LangZahlRechnen.hpp"
 #include "Multiplikation.hpp"
 #include "Ntt.hpp"
+#include "Operanden.hpp"
 
 namespace LangZahlRechnen::Kern::Bench {
 namespace {
@@ -72,7 +84,120 @@ BENCHMARK_CAPTURE(quadriereMit, JenseitsKaratsuba, quadriereKaratsuba)->Apply(je
 BENCHMARK_CAPTURE(quadriereMit, JenseitsNtt, quadriereNtt)->Apply(jenseitsGroessen);
 
 BENCHMARK_CAPTURE(transformQuadrat, Skalar, &Ntt::kSkalar)->Apply(transformGroessen);
-BENCHMARK_CAPTURE(transformQuadrat, Avx2, &Ntt::kAvx2)->Apply(transformGroessen);
+
+TFeld feld(std::size_t n, std::uint64_t saat) {
+    const auto limbs = zufallsLimbs(n, saat);
+    TFeld r;
+    r.resize(n + 1);
+    for (std::size_t i = 0; i < n; ++i) r[i + 1] = limbs[i];
+    return r;
+}
+
+void kleineGroessen(benchmark::internal::Benchmark* b) {
+    for (long n : {1, 2, 3, 4, 5, 6, 8, 10, 12, 16, 20, 24, 32, 48, 64}) b->Arg(n);
+}
+
+// FeldMul as it is at small sizes: its own loop below kMulSchwelle.
+void BM_FeldMulKlein(benchmark::State& state) {
+    const auto n = static_cast<std::size_t>(state.range(0));
+    const TFeld a = feld(n, 1), b = feld(n, 2);
+    TFeld r;
+    for (auto _ : state) {
+        FeldMul(r, a, b);
+        benchmark::DoNotOptimize(r.data());
+    }
+}
+BENCHMARK(BM_FeldMulKlein)->Apply(kleineGroessen);
+
+// The way FeldMul takes from kMulSchwelle on, at every size: operands copied
+// as FeldMul takes them, limbs converted, Kern::multipliziere, limbs back.
+void BM_FeldMulUeberKerne(benchmark::State& state) {
+    const auto n = static_cast<std::size_t>(state.range(0));
+    const TFeld a = feld(n, 4), b = feld(n, 5);
+    TFeld r;
+    for (auto _ : state) {
+        const TFeld x = a, y = b;
+        std::vector<Limb> produkt(2 * n);
+        multipliziere(produkt, Intern::alsKernLimbs(x, n), Intern::alsKernLimbs(y, n));
+        Intern::ausKernLimbs(r, produkt);
+        benchmark::DoNotOptimize(r.data());
+    }
+}
+BENCHMARK(BM_FeldMulUeberKerne)->Apply(kleineGroessen);
+
+// The console's report, and the time of each benchmark at each size kept: the
+// median where repetitions give one, else the run itself.
+class Uebergaenge : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs) {
+            if (r.error_occurred) continue;
+            const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
+            if (r.run_type == Run::RT_Aggregate && !median) continue;
+            const std::string& args = r.run_name.args;
+            if (args.empty() || args.find('/') != std::string::npos) continue;
+            Messung& m = zeiten_[r.run_name.function_name][std::stoul(args)];
+            if (median || !m.median) m = {r.GetAdjustedRealTime(), median};
+        }
+    }
+
+    // The smallest size from which `schneller` beats `langsamer` at every
+    // size measured for both below `bis`.
+    void uebergang(const char* schwelle, std::size_t inKraft, const char* langsamer, const char* schneller,
+                   std::size_t bis = SIZE_MAX) const {
+        const auto a = zeiten_.find(langsamer), b = zeiten_.find(schneller);
+        if (a == zeiten_.end() || b == zeiten_.end()) return;
+        std::size_t ab = 0;
+        bool gefunden = false;
+        for (auto it = a->second.rbegin(); it != a->second.rend(); ++it) {
+            const auto gegen = b->second.find(it->first);
+            if (gegen == b->second.end() || it->first >= bis) continue;
+            if (gegen->second.zeit >= it->second.zeit) break;
+            ab = it->first;
+            gefunden = true;
+        }
+        if (gefunden)
+            std::printf("%s: %s beats %s from %zu limbs on (in force: %zu)\n", schwelle, schneller, langsamer, ab,
+                        inKraft);
+        else
+            std::printf("%s: %s does not beat %s at the largest size compared (in force: %zu)\n", schwelle,
+                        schneller, langsamer, inKraft);
+    }
+
+private:
+    struct Messung {
+        double zeit = 0;
+        bool median = false;
+    };
+    std::map<std::string, std::map<std::size_t, Messung>> zeiten_;
+};
 
 }  // namespace
 }  // namespace LangZahlRechnen::Kern::Bench
+
+int main(int argc, char** argv) {
+    using namespace LangZahlRechnen::Kern;
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    if (__builtin_cpu_supports("avx2"))
+        benchmark::RegisterBenchmark("transformQuadrat/Avx2", Bench::transformQuadrat, &Ntt::kAvx2)
+            ->Apply(Bench::transformGroessen);
+    else
+        std::fprintf(stderr, "This processor has no AVX2: the AVX2 transform is left out.\n");
+    Bench::Uebergaenge bericht;
+    benchmark::RunSpecifiedBenchmarks(&bericht);
+    std::printf("\nCrossovers, medians where repeated:\n");
+    // FeldMul runs its own loop only below the threshold in force, so that
+    // pair is compared there alone: a crossover at the threshold means that
+    // the kernels lose below it.
+    bericht.uebergang("kMulSchwelle", LangZahlRechnen::kMulSchwelle, "BM_FeldMulKlein", "BM_FeldMulUeberKerne",
+                      LangZahlRechnen::kMulSchwelle);
+    bericht.uebergang("kNttSchwelle", kNttSchwelle, "multipliziereMit/Schule", "multipliziereMit/Ntt");
+    bericht.uebergang("kNttQuadratSchwelle", kNttQuadratSchwelle, "quadriereMit/Schule", "quadriereMit/Ntt");
+    bericht.uebergang("kKaratsubaSchwelle", kKaratsubaSchwelle, "multipliziereMit/Schule", "multipliziereMit/Karatsuba");
+    bericht.uebergang("kKaratsubaQuadratSchwelle", kKaratsubaQuadratSchwelle, "quadriereMit/Schule",
+                      "quadriereMit/Karatsuba");
+    benchmark::Shutdown();
+    return 0;
+}
