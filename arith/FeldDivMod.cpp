@@ -1,5 +1,6 @@
-// Long division in base B from the top limb down, with working arrays held most
-// significant first (index 0 an ordinary position).
+// Long division in base B from the top limb down (D. E. Knuth, The Art of
+// Computer Programming, vol. 2, 4.3.1, Algorithm D, here without normalizing),
+// with working arrays held most significant first (index 0 an ordinary position).
 //
 // Each quotient limb is estimated as floor((U[j] B + U[j+1]) / V[1]), or B - 1
 // when U[j] = V[1]. Such an estimate is never below the true limb q. One test

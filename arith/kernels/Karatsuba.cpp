@@ -1,7 +1,8 @@
 // Karatsuba's method: with a = a0 + a1 B^h and b = b0 + b1 B^h,
 // a b = z0 + z1 B^h + z2 B^2h where z0 = a0 b0, z2 = a1 b1 and
 // z1 = (a0 + a1)(b0 + b1) - z0 - z2 = a0 b1 + a1 b0 >= 0: three half-size
-// products instead of four.
+// products instead of four (A. Karatsuba and Yu. Ofman, Multiplication of
+// multidigit numbers on automata, Soviet Physics Doklady 7, 1963).
 #include <algorithm>
 #include <cassert>
 

@@ -83,7 +83,8 @@ inline constexpr std::array<Primzahl, 3> kPrimzahlen = {
     Primzahl(105u * (1u << 23) + 1),  // 880803841
 };
 
-// Garner's form of the Chinese remainder theorem for c < p1 p2 p3 with
+// Garner's form (H. L. Garner, The residue number system, IRE Transactions on
+// Electronic Computers 8, 1959) of the Chinese remainder theorem for c < p1 p2 p3 with
 // residues x1, x2, x3: c = x1 + p1 k2 + p1 p2 k3 with
 // k2 = (x2 - x1) / p1 mod p2 and k3 = (x3 - x1 - p1 k2) / (p1 p2) mod p3.
 // p1 p2 = P1 B + P0 < B^2 splits the last term into limbs: c = lo + hi B with

@@ -20,10 +20,12 @@
 // Two stages at a time (radix 4) halve the passes over memory; the recursion
 // over sub-blocks keeps every block in cache once it fits there.
 //
-// Lazy reduction (Harvey): forward values stay in [0, 2p), inverse values in
-// [0, 4p); both fit 32 bits since p < 2^30. Multiplying by a twiddle factor
-// uses Shoup's method: for w < p and w' = floor(w 2^32 / p), any x < 2^32
-// gives x w - floor(x w' / 2^32) p in [0, 2p).
+// Lazy reduction (D. Harvey, Faster arithmetic for number-theoretic
+// transforms, J. Symbolic Computation 60, 2014): forward values stay in
+// [0, 2p), inverse values in [0, 4p); both fit 32 bits since p < 2^30.
+// Multiplying by a twiddle factor uses Shoup's method (V. Shoup's NTL,
+// MulModPrecon): for w < p and w' = floor(w 2^32 / p), any x < 2^32 gives
+// x w - floor(x w' / 2^32) p in [0, 2p).
 //
 // Twiddle tables: level h = 1, 2, 4, ... holds w_{2h}^j for j < h with their
 // Shoup companions; a level does not depend on the transform length.

@@ -1,4 +1,8 @@
-// Exact integer square root by Newton's iteration on the reciprocal square root.
+// Exact integer square root by Newton's iteration on the reciprocal square root
+// (R. P. Brent and P. Zimmermann, Modern Computer Arithmetic, Cambridge
+// University Press 2010, on the reciprocal square root), finished by the step
+// of A. H. Karp and P. Markstein (High-precision division and square root, ACM
+// Transactions on Mathematical Software 23(4), 1997).
 //
 // Let the radicand a have 2k limbs, a >= B^(2k-2) (a zero limb on top when its
 // length is odd), A = a / B^(2k) in [B^-2, 1) and z = A^(-1/2) in (1, B]. An
