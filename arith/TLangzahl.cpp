@@ -218,16 +218,25 @@ void FeldToStr(const TLangzahl& a, std::uint64_t nachkommastellen,
     text.ende();
 }
 
+// A transform product needs at least one spectrum of its result's length at
+// once: three residues of 32 bits for every limb of the result, 12 bytes. The
+// kernels take more (their own copy of the radicand, the reciprocal root,
+// the transform tables, the spectra of both factors and a cache of freed
+// blocks: 1.2 GiB at the peak of 10^8 places of sqrt(2), against the 0.27 GiB
+// counted here), but how much more is theirs to change.
+constexpr std::uint64_t kSpektrumBytes = 12;
+
 std::uint64_t FeldISqrtBytes(std::uint64_t stellen) noexcept {
-    // The radicand with all its limbs and the root.
-    const std::uint64_t limbs = (stellen + 8) / 9;
-    return sizeof(Limb) * (limbs + (limbs + 1) / 2);
+    // The radicand with all its limbs, the root, and the spectrum of the
+    // root's last square, which the kernel checks the root by.
+    const std::uint64_t limbs = (stellen + 8) / 9, wurzel = (limbs + 1) / 2;
+    return sizeof(Limb) * (limbs + wurzel) + kSpektrumBytes * wurzel;
 }
 
 std::uint64_t FeldSqrBytes(std::uint64_t stellen) noexcept {
-    // The square.
-    const std::uint64_t limbs = (stellen + 8) / 9;
-    return sizeof(Limb) * 2 * limbs;
+    // The square and its spectrum.
+    const std::uint64_t quadrat = 2 * ((stellen + 8) / 9);
+    return (sizeof(Limb) + kSpektrumBytes) * quadrat;
 }
 
 void FeldKippeBit(TLangzahl& a, std::size_t index) noexcept { Zugriff::limbs(a)[index] ^= 1; }
