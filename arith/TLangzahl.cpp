@@ -1,6 +1,7 @@
 // Long numbers for long runs: built from decimal digits, scaled by powers of
 // ten, rooted and squared by the kernels in place, and written back as text.
 #include "FeldIntern.hpp"
+#include "Parallel.hpp"
 
 #include <algorithm>
 #include <array>
@@ -99,8 +100,13 @@ private:
     static constexpr std::size_t kPuffer = std::size_t{256} << 10;
 
     void anhaengen(const char* p, std::size_t n) {
-        puffer_.append(p, n);
-        if (puffer_.size() >= kPuffer) ende();
+        while (n > 0) {
+            const std::size_t stueck = std::min(n, kPuffer - puffer_.size());
+            puffer_.append(p, stueck);
+            p += stueck;
+            n -= stueck;
+            if (puffer_.size() >= kPuffer) ende();
+        }
     }
 
     const std::function<void(std::string_view)>& ziel_;
@@ -200,19 +206,22 @@ void FeldToStr(const TLangzahl& a, std::uint64_t nachkommastellen,
     const auto oben = static_cast<std::size_t>(stellenVon(limbs.back()));
     text.ziffern(ziffern + 9 - oben, oben);
 
-    // A block's digits go to the writer at once.
-    constexpr std::size_t kBlock = 4096;
-    std::array<char, 9 * kBlock> block;
+    // The limbs below the top one, from the top down, a round of blocks at a
+    // time: the module's threads write the blocks' digits side by side, then
+    // the round goes to the writer in order.
+    constexpr std::size_t kBlock = 4096, kRunde = 256;
     const std::size_t unter = limbs.size() - 1;
-    std::size_t bloecke = 0;
+    std::string runde(9 * std::min(unter, kBlock * kRunde), '\0');
     for (std::size_t bis = unter; bis > 0;) {
-        const std::size_t von = bis > kBlock ? bis - kBlock : 0;
-        char* p = block.data();
-        for (std::size_t i = bis; i-- > von; p += 9) neunZiffern(p, limbs[i]);
-        text.ziffern(block.data(), static_cast<std::size_t>(p - block.data()));
-        bis = von;
-        if (fortschritt && ++bloecke % 256 == 0)
-            fortschritt(static_cast<double>(unter - bis) / static_cast<double>(unter));
+        const std::size_t anzahl = std::min(bis, kBlock * kRunde);
+        Kern::jedes((anzahl + kBlock - 1) / kBlock, faeden(), [&](std::size_t j) {
+            char* p = runde.data() + 9 * kBlock * j;
+            const std::size_t oberstes = bis - kBlock * j, ende = oberstes - std::min(kBlock, anzahl - kBlock * j);
+            for (std::size_t i = oberstes; i-- > ende; p += 9) neunZiffern(p, limbs[i]);
+        });
+        text.ziffern(runde.data(), 9 * anzahl);
+        bis -= anzahl;
+        if (fortschritt) fortschritt(static_cast<double>(unter - bis) / static_cast<double>(unter));
     }
     text.nullen(9 * Zugriff::verschiebung(a));
     text.ende();
