@@ -34,6 +34,7 @@ constexpr std::string_view kAufrufZeile =
 
 constexpr std::string_view kHilfe =
     "Aufruf: mirtabo-cli RADIKAND NACHKOMMASTELLEN [--threads N] [--quiet]\n"
+    "       mirtabo-cli --version\n"
     "\n"
     "Berechnet die Quadratwurzel der nicht negativen ganzen Zahl RADIKAND auf\n"
     "NACHKOMMASTELLEN Stellen hinter dem Komma, abgeschnitten und nie gerundet,\n"
@@ -95,8 +96,8 @@ int schreibfehler(const std::string& grund) {
     return melde("Die Ausgabe ließ sich nicht schreiben: " + grund);
 }
 
-int hilfe() {
-    const std::string grund = MirtaboCli::schreibe(stdout, {kHilfe});
+int zeige(std::string_view text) {
+    const std::string grund = MirtaboCli::schreibe(stdout, {text});
     return grund.empty() ? kErfolg : schreibfehler(grund);
 }
 
@@ -124,7 +125,8 @@ int main(int argc, char** argv) {
     const std::optional<MirtaboCli::Optionen> optionen = MirtaboCli::optionenLesen(argc, argv, meldung);
     if (!optionen) return melde(meldung);
     const auto& argumente = optionen->argumente;
-    if (argumente.size() == 1 && argumente[0] == "--help") return hilfe();
+    if (argumente.size() == 1 && argumente[0] == "--help") return zeige(kHilfe);
+    if (argumente.size() == 1 && argumente[0] == "--version") return zeige("mirtabo-cli " MIRTABO_VERSION "\n");
     if (argumente.size() != 2) {
         MirtaboCli::schreibe(stderr, {kAufrufZeile});
         return kAufruf;

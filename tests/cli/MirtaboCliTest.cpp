@@ -162,6 +162,13 @@ TEST(MirtaboCli, HilfeAufDerStandardausgabe) {
         EXPECT_NE(e.aus.find(teil), std::string::npos) << teil;
 }
 
+TEST(MirtaboCli, VersionAusProject) {
+    const Ergebnis e = cli({"--version"});
+    EXPECT_EQ(e.status, 0);
+    EXPECT_EQ(e.aus, "mirtabo-cli " MIRTABO_VERSION "\n");
+    EXPECT_EQ(e.fehler, "");
+}
+
 // Lost output is a failure: a full device, a closed descriptor, whether the
 // bytes go at once (a large run) or only when the buffer is flushed.
 TEST(MirtaboCli, MeldetNichtGeschriebeneAusgabe) {
