@@ -1,5 +1,5 @@
 // Sum and difference, limb by limb with a carry or borrow of 0 or 1. Every
-// intermediate is a whole number below 2B, exact in the 64-bit significand.
+// intermediate is a whole number below 2B, exact in a significand of 64 bits or more.
 #include "FeldIntern.hpp"
 
 namespace LangZahlRechnen {

@@ -1,5 +1,6 @@
 // LangZahlRechnen: non-negative integers of any length in base 10^9, each limb
-// held in an 80-bit x87 extended real.
+// held in a long double: the 80-bit x87 extended real on x86-64, IEEE binary128
+// on 64-bit ARM.
 //
 // A TFeld of length n >= 2 holds n - 1 limbs, least significant first, at
 // indices 1 .. n - 1; index 0 is a reserved slot that is not part of the number.
@@ -29,8 +30,12 @@
 
 namespace LangZahlRechnen {
 
-static_assert(std::numeric_limits<long double>::digits == 64,
-              "limbs need the 64-bit significand of the x87 extended format");
+// Every limb, carry, sum and product the operations form is a whole number
+// below 2^64, so a significand of 64 bits (x87) or more (113 in binary128)
+// holds each of them exactly and every operation gives the same limbs.
+static_assert(std::numeric_limits<long double>::radix == 2 &&
+                  std::numeric_limits<long double>::digits >= 64,
+              "limbs need a long double that holds every integer below 2^64 exactly");
 
 inline constexpr long double kBasis = 1'000'000'000.0L;  // B = 10^9
 

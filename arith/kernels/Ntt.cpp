@@ -324,8 +324,12 @@ std::size_t kosten(std::size_t c, std::size_t m) {
 }  // namespace
 
 const Rechenwerk& standardRechenwerk() {
+#if defined(__x86_64__)
     static const Rechenwerk& r = __builtin_cpu_supports("avx2") ? kAvx2 : kSkalar;
     return r;
+#else
+    return kSkalar;
+#endif
 }
 
 bool istLaenge(std::size_t laenge, const Rechenwerk& r) {

@@ -51,9 +51,12 @@ struct Rechenwerk {
 };
 
 extern const Rechenwerk kSkalar;
+#if defined(__x86_64__)
 extern const Rechenwerk kAvx2;
+#endif
 
-// AVX2 where the processor has it, the scalar kernels otherwise.
+// AVX2 where the processor has it, the scalar kernels otherwise (and on every
+// processor other than x86-64).
 const Rechenwerk& standardRechenwerk();
 
 }  // namespace LangZahlRechnen::Kern::Ntt

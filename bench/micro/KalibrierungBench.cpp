@@ -180,10 +180,12 @@ int main(int argc, char** argv) {
     using namespace LangZahlRechnen::Kern;
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+#if defined(__x86_64__)
     if (__builtin_cpu_supports("avx2"))
         benchmark::RegisterBenchmark("transformQuadrat/Avx2", Bench::transformQuadrat, &Ntt::kAvx2)
             ->Apply(Bench::transformGroessen);
     else
+#endif
         std::fprintf(stderr, "This processor has no AVX2: the AVX2 transform is left out.\n");
     Bench::Uebergaenge bericht;
     benchmark::RunSpecifiedBenchmarks(&bericht);

@@ -19,7 +19,9 @@ using Ntt::Spektrum;
 
 std::vector<const Ntt::Rechenwerk*> rechenwerke() {
     std::vector<const Ntt::Rechenwerk*> r = {&Ntt::kSkalar};
+#if defined(__x86_64__)
     if (__builtin_cpu_supports("avx2")) r.push_back(&Ntt::kAvx2);
+#endif
     return r;
 }
 
