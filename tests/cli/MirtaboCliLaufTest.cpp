@@ -26,7 +26,7 @@ constexpr bool kMitAsan = false;
 Ergebnis cli(std::vector<std::string> argumente, const char* programm = MIRTABO_CLI) {
     Aufruf aufruf;
     aufruf.argumente = std::move(argumente);
-    return CliTest::starte(programm, aufruf);
+    return CliTest::starteGebautes(programm, aufruf);
 }
 
 // The four lines of sqrt(2) to nk places.
@@ -88,7 +88,7 @@ TEST(MirtaboCliLauf, ErgebnisOhneBestandeneProbeIstInternerFehlerMitStatusDrei) 
             Aufruf aufruf;
             aufruf.argumente = {"2", nk};
             aufruf.umgebung = {std::string("MIRTABO_KIPPEN=") + kippen};
-            const Ergebnis e = CliTest::starte(MIRTABO_CLI_KIPPT, aufruf);
+            const Ergebnis e = CliTest::starteGebautes(MIRTABO_CLI_KIPPT, aufruf);
             EXPECT_EQ(e.status, 3);
             EXPECT_EQ(e.aus, "");
             EXPECT_EQ(e.fehler,
@@ -108,12 +108,12 @@ TEST(MirtaboCliLauf, LaufOhneGenugSpeicherScheitertVorSeinemBeginn) {
     Aufruf aufruf;
     aufruf.adressraum = std::size_t{1} << 30;
     aufruf.argumente = {"2", "1000000000"};
-    const Ergebnis zuViel = CliTest::starte(MIRTABO_CLI, aufruf);
+    const Ergebnis zuViel = CliTest::starteGebautes(MIRTABO_CLI, aufruf);
     EXPECT_EQ(zuViel.status, 1);
     EXPECT_EQ(zuViel.aus, "");
     EXPECT_EQ(zuViel.fehler, "Zu wenig Arbeitsspeicher.\n");
     aufruf.argumente = {"2", "1000000"};
-    const Ergebnis genug = CliTest::starte(MIRTABO_CLI, aufruf);
+    const Ergebnis genug = CliTest::starteGebautes(MIRTABO_CLI, aufruf);
     EXPECT_EQ(genug.status, 0) << genug.fehler;
     EXPECT_EQ(genug.aus.size(), 3'000'025u);
 }
@@ -137,7 +137,7 @@ TEST(MirtaboCliLauf, FortschrittAufDemTerminalUndAmEndeGeloescht) {
     Aufruf aufruf;
     aufruf.argumente = {"2", kLangeStellen, "--threads", "1"};
     aufruf.fehlerAufTerminal = true;
-    const Ergebnis e = CliTest::starte(MIRTABO_CLI, aufruf);
+    const Ergebnis e = CliTest::starteGebautes(MIRTABO_CLI, aufruf);
     EXPECT_EQ(e.status, 0);
     vierZeilenVonWurzelZwei(e.aus);
     EXPECT_EQ(e.fehler.rfind("\r\033[KWurzel ..., ", 0), 0u) << e.fehler;
@@ -156,7 +156,7 @@ TEST(MirtaboCliLauf, QuietOderKeinTerminalOhneFortschritt) {
         aufruf.argumente = {"2", kLangeStellen, "--threads", "1"};
         if (terminal) aufruf.argumente.push_back("--quiet");
         aufruf.fehlerAufTerminal = terminal;
-        const Ergebnis e = CliTest::starte(MIRTABO_CLI, aufruf);
+        const Ergebnis e = CliTest::starteGebautes(MIRTABO_CLI, aufruf);
         EXPECT_EQ(e.status, 0);
         vierZeilenVonWurzelZwei(e.aus);
         EXPECT_EQ(e.fehler.find('\r', 0), terminal ? e.fehler.size() - 2 : std::string::npos) << e.fehler;

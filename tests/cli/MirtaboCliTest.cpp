@@ -15,7 +15,7 @@ namespace {
 using CliTest::Aufruf;
 using CliTest::Ergebnis;
 
-Ergebnis cli(const Aufruf& aufruf) { return CliTest::starte(MIRTABO_CLI, aufruf); }
+Ergebnis cli(const Aufruf& aufruf) { return CliTest::starteGebautes(MIRTABO_CLI, aufruf); }
 
 Aufruf aufrufMit(std::vector<std::string> argumente) {
     Aufruf aufruf;

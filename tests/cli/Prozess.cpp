@@ -124,4 +124,21 @@ Ergebnis starte(const std::string& programm, const Aufruf& aufruf) {
     return e;
 }
 
+Ergebnis starteGebautes(const std::string& programm, Aufruf aufruf) {
+    const std::string emulator = MIRTABO_CLI_EMULATOR;
+    if (emulator.empty()) return starte(programm, aufruf);
+    // The emulator is a program of the build machine's own and runs natively.
+    std::vector<std::string> vorn{emulator, programm};
+    // qemu-user only pretends to set a memory limit, which would bound its own
+    // allocations too: prlimit sets it on the emulator from outside, with a
+    // gigabyte more for the emulator's code and translation buffer.
+    if (aufruf.adressraum != 0) {
+        const std::size_t mitEmulator = aufruf.adressraum + (std::size_t{1} << 30);
+        vorn.insert(vorn.begin(), {"/usr/bin/prlimit", "--as=" + std::to_string(mitEmulator)});
+        aufruf.adressraum = 0;
+    }
+    aufruf.argumente.insert(aufruf.argumente.begin(), vorn.begin() + 1, vorn.end());
+    return starte(vorn.front(), aufruf);
+}
+
 }  // namespace CliTest

@@ -32,4 +32,8 @@ struct Ergebnis {
 
 Ergebnis starte(const std::string& programm, const Aufruf& aufruf);
 
+// starte for a program of this build: where the build is a cross build, under
+// the emulator that runs the tests too.
+Ergebnis starteGebautes(const std::string& programm, Aufruf aufruf);
+
 }  // namespace CliTest
