@@ -10,6 +10,7 @@
 #include <gmp.h>
 #include <gtest/gtest.h>
 
+#include <string_view>
 #include <thread>
 
 namespace {
@@ -119,8 +120,9 @@ TEST(MirtaboCliLauf, LaufOhneGenugSpeicherScheitertVorSeinemBeginn) {
 }
 
 // Long enough on one thread for the progress line to appear: seconds on
-// this machine, more under the sanitizers.
-const char* const kLangeStellen = kMitAsan ? "6000000" : "40000000";
+// this machine, more under the sanitizers or an emulator.
+constexpr bool kEmuliert = std::string_view(MIRTABO_EMULATOR).size() > 0;
+const char* const kLangeStellen = kMitAsan || kEmuliert ? "6000000" : "40000000";
 
 // The lines' shape for sqrt(2) to kLangeStellen places, without an oracle
 // that would take longer than the run: the run proves its own digits.

@@ -125,7 +125,7 @@ Ergebnis starte(const std::string& programm, const Aufruf& aufruf) {
 }
 
 Ergebnis starteGebautes(const std::string& programm, Aufruf aufruf) {
-    const std::string emulator = MIRTABO_CLI_EMULATOR;
+    const std::string emulator = MIRTABO_EMULATOR;
     if (emulator.empty()) return starte(programm, aufruf);
     // The emulator is a program of the build machine's own and runs natively.
     std::vector<std::string> vorn{emulator, programm};

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <string_view>
 
 namespace {
 
@@ -127,6 +128,8 @@ public:
 }
 
 TEST(Speichergrenze, ZuGrosserLaufScheitertVorSeinemBeginn) {
+    if (std::string_view(MIRTABO_EMULATOR).size() > 0)
+        GTEST_SKIP() << "qemu-user ignores a program's own limit of its address space";
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     // A billion places need gigabytes; the clock never starts.
     EXPECT_EXIT(laufUnterGrenze("1000000000", std::size_t{400} << 20), ::testing::ExitedWithCode(0), "");
