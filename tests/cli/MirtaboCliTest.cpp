@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "Faelle.hpp"
+#include "Maskierung.hpp"
 #include "Orakel.hpp"
 
 #include <filesystem>
@@ -50,25 +52,12 @@ constexpr bool kMitAsan = false;
 #endif
 
 TEST(MirtaboCli, SchreibtVierZeilenUndDieSekunden) {
-    const struct {
-        const char *radikand, *nk, *wurzel, *kontrolle;
-    } faelle[] = {
-        {"2", "23", "1,41421356237309504880168", "1,9999999999999999999999753242086479808039708224"},
-        {"10", "1", "3,1", "9,61"},
-        {"0", "3", "0,000", "0,000000"},
-        {"2", "0", "1,", "1,"},
-        {"", "2", "0,00", "0,0000"},
-        // Beyond the window's 30 characters, leading zeros included.
-        {"0000000000000000000000000000000000000000123456789012345678901234567890", "10",
-         "351364182882014,4253111222", "123456789012345678901234541066,98996177226702333284"},
-        // The places are parsed as the window parses them, blanks and sign too.
-        {"4", " +3", "2,000", "4,000000"},
-    };
-    for (const auto& f : faelle) {
-        SCOPED_TRACE(std::string(f.radikand) + " " + f.nk);
-        const Ergebnis e = cli({f.radikand, f.nk});
+    for (const Faelle::BekannterLauf& f : Faelle::kBekannteLaeufe) {
+        const std::string radikand(f.radikand), nk(f.nachkommastellen);
+        SCOPED_TRACE(radikand + " " + nk);
+        const Ergebnis e = cli({radikand, nk});
         EXPECT_EQ(e.status, 0);
-        EXPECT_EQ(e.aus, vierZeilen(f.wurzel, f.kontrolle));
+        EXPECT_EQ(e.aus, vierZeilen(std::string(f.wurzel), std::string(f.kontrolle)));
         EXPECT_TRUE(istLabel(e.fehler, '.')) << e.fehler;
     }
 }
@@ -115,25 +104,16 @@ TEST(MirtaboCli, SekundenMitDemDezimaltrennerDerLocale) {
     EXPECT_EQ(e.aus, vierZeilen("1,41421", "1,9999899241")) << "the digits follow no locale";
 }
 
+// The message as the window shows it, with what a terminal would act on
+// escaped (that escaping has its own test below).
 TEST(MirtaboCli, FehleingabeGibtDieMeldungDesFenstersUndStatusEins) {
-    const struct {
-        const char *radikand, *nk, *meldung;
-    } faelle[] = {
-        {"12a4", "3", "'a' ist kein gültiger Integerwert."},
-        {"-4", "3", "'-' ist kein gültiger Integerwert."},
-        {"2", "-5", "Fehler bei Bereichsprüfung."},
-        {"2", "", "'' ist kein gültiger Integerwert."},
-        {"2", "4294967296", "'4294967296' ist kein gültiger Integerwert."},
-        {"2", "0x10", "'0x10' ist kein gültiger Integerwert."},
-        // The radicand is read first.
-        {"x", "-5", "'x' ist kein gültiger Integerwert."},
-    };
-    for (const auto& f : faelle) {
-        SCOPED_TRACE(std::string(f.radikand) + " " + f.nk);
-        const Ergebnis e = cli({f.radikand, f.nk});
+    for (const Faelle::Fehleingabe& f : Faelle::kFehleingaben) {
+        const std::string radikand(f.radikand), nk(f.nachkommastellen);
+        SCOPED_TRACE(radikand + " " + nk);
+        const Ergebnis e = cli({radikand, nk});
         EXPECT_EQ(e.status, 1);
         EXPECT_EQ(e.aus, "");
-        EXPECT_EQ(e.fehler, std::string(f.meldung) + "\n");
+        EXPECT_EQ(e.fehler, MirtaboCli::maskiert(Faelle::meldung(f) + ".") + "\n");
     }
 }
 

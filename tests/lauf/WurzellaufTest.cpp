@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Faelle.hpp"
 #include "Orakel.hpp"
 
 #include <chrono>
@@ -70,35 +71,12 @@ std::array<std::string, 4> zeilen(const std::string& radikand, const std::string
 }
 
 TEST(Wurzellauf, ZeilenDerBekanntenFaelle) {
-    const struct {
-        const char* radikand;
-        const char* nk;
-        const char* wurzel;
-        const char* kontrolle;
-    } faelle[] = {
-        {"2", "23", "1,41421356237309504880168", "1,9999999999999999999999753242086479808039708224"},
-        {"2", "1", "1,4", "1,96"},
-        {"2", "0", "1,", "1,"},
-        {"1001", "0", "31,", "961,"},
-        {"4", "3", "2,000", "4,000000"},
-        {"0", "3", "0,000", "0,000000"},
-        {"1", "3", "1,000", "1,000000"},
-        {"123456789012345678901234567890", "10", "351364182882014,4253111222",
-         "123456789012345678901234541066,98996177226702333284"},
-        {"0002", "5", "1,41421", "1,9999899241"},
-        {"10", "1", "3,1", "9,61"},
-        {"1000", "1", "31,6", "998,56"},
-        {"", "3", "0,000", "0,000000"},
-        {"", "0", "0,", "0,"},
-        {"000000000000000000000000000049", "2", "7,00", "49,0000"},
-        {"99", "2", "9,94", "98,8036"},
-    };
-    for (const auto& f : faelle) {
-        const auto z = zeilen(f.radikand, f.nk);
+    for (const Faelle::BekannterLauf& f : Faelle::kBekannteLaeufe) {
+        const auto z = zeilen(std::string(f.radikand), std::string(f.nachkommastellen));
         EXPECT_EQ(z[0], "Wurzel=");
-        EXPECT_EQ(z[1], f.wurzel) << f.radikand << " / " << f.nk;
+        EXPECT_EQ(z[1], f.wurzel) << f.radikand << " / " << f.nachkommastellen;
         EXPECT_EQ(z[2], "Kontrolle=");
-        EXPECT_EQ(z[3], f.kontrolle) << f.radikand << " / " << f.nk;
+        EXPECT_EQ(z[3], f.kontrolle) << f.radikand << " / " << f.nachkommastellen;
     }
 }
 
@@ -129,32 +107,14 @@ TEST(Wurzellauf, GrosseLaeufeWieGmp) {
 }
 
 TEST(Wurzellauf, FehleingabeWirftFehlerOhneDieUhrZuStarten) {
-    const struct {
-        const char* radikand;
-        const char* nk;
-        Fehler::Art art;
-        const char* meldung;
-    } faelle[] = {
-        {"12a4", "23", Fehler::Art::Konvertierung, "'a' ist kein gültiger Integerwert"},
-        {"1 2", "x", Fehler::Art::Konvertierung, "' ' ist kein gültiger Integerwert"},
-        {"2", "", Fehler::Art::Konvertierung, "'' ist kein gültiger Integerwert"},
-        {"2", "-5", Fehler::Art::Bereich, "Fehler bei Bereichsprüfung"},
-        {"2", "  -7", Fehler::Art::Bereich, "Fehler bei Bereichsprüfung"},
-        {"2", "7 ", Fehler::Art::Konvertierung, "'7 ' ist kein gültiger Integerwert"},
-        {"2", "0x10", Fehler::Art::Konvertierung, "'0x10' ist kein gültiger Integerwert"},
-        {"2", "+", Fehler::Art::Konvertierung, "'+' ist kein gültiger Integerwert"},
-        {"2", "4294967296", Fehler::Art::Konvertierung,
-         "'4294967296' ist kein gültiger Integerwert"},
-        {"€", "5", Fehler::Art::Konvertierung, "'€' ist kein gültiger Integerwert"},
-    };
-    for (const auto& f : faelle) {
+    for (const Faelle::Fehleingabe& f : Faelle::kFehleingaben) {
         Testbegleiter begleiter;
         try {
-            wurzelLauf(f.radikand, f.nk, begleiter);
-            ADD_FAILURE() << "no error for " << f.radikand << " / " << f.nk;
+            wurzelLauf(f.radikand, f.nachkommastellen, begleiter);
+            ADD_FAILURE() << "no error for " << f.radikand << " / " << f.nachkommastellen;
         } catch (const Fehler& e) {
-            EXPECT_EQ(e.art(), f.art);
-            EXPECT_STREQ(e.what(), f.meldung);
+            EXPECT_EQ(e.art(), f.bereich ? Fehler::Art::Bereich : Fehler::Art::Konvertierung);
+            EXPECT_EQ(e.meldung(), Faelle::meldung(f)) << f.radikand << " / " << f.nachkommastellen;
         }
         EXPECT_EQ(begleiter.begonnen, 0);
         EXPECT_EQ(begleiter.gelesen, 0);

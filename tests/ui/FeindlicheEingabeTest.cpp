@@ -3,17 +3,19 @@
 // as it was and the normal pointer, and the next run works.
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include <QApplication>
 #include <QRegularExpression>
 #include <QtTest>
 
+#include "Faelle.hpp"
 #include "Fensterbedienung.hpp"
 
 namespace {
 
 QString keinInteger(const QString& text) { return u'\'' + text + QStringLiteral("' ist kein gültiger Integerwert."); }
-const QString kBereich = QStringLiteral("Fehler bei Bereichsprüfung.");
 
 }  // namespace
 
@@ -65,10 +67,40 @@ private slots:
     }
     void cleanup() { bedienung.reset(); }
 
-    // Pasted into one edit, the other keeping its default ("2" or "23").
-    // QLineEdit keeps every pasted character, line breaks and control
-    // characters included; only the maximum length (in UTF-16 units) cuts.
-    // A radicand names its rightmost non-digit, the places their whole text.
+    // The bad inputs every face is tested with (tests/faelle), both edits
+    // pasted: QLineEdit keeps every pasted character, line breaks and control
+    // characters included. Those longer than the edits take are the command
+    // line's and the run's alone.
+    void gemeinsameFehleingaben_data() {
+        QTest::addColumn<QString>("radikand");
+        QTest::addColumn<QString>("stellen");
+        QTest::addColumn<QString>("meldung");
+        const auto text = [](std::string_view s) { return QString::fromUtf8(s.data(), s.size()); };
+        for (const Faelle::Fehleingabe& f : Faelle::kFehleingaben) {
+            if (text(f.radikand).size() > 30 || text(f.nachkommastellen).size() > 6) continue;
+            QTest::addRow("%s / %s", std::string(f.radikand).c_str(), std::string(f.nachkommastellen).c_str())
+                << text(f.radikand) << text(f.nachkommastellen) << QString::fromStdString(Faelle::meldung(f) + ".");
+        }
+    }
+    void gemeinsameFehleingaben() {
+        QFETCH(QString, radikand);
+        QFETCH(QString, stellen);
+        QFETCH(QString, meldung);
+        bedienung->rechne();
+        QCOMPARE(bedienung->ausgabe().size(), 4);
+        fenster().LabelSek->setText(kMerkzeichen);
+        bedienung->fuegeEin(fenster().EditR, radikand);
+        bedienung->fuegeEin(fenster().EditNK, stellen);
+        QCOMPARE(fenster().EditR->text(), radikand);
+        QCOMPARE(fenster().EditNK->text(), stellen);
+        pruefeSchlechtenLauf(meldung);
+        if (!QTest::currentTestFailed())
+            pruefeNaechstenLauf();
+    }
+
+    // What the window adds, pasted into one edit, the other keeping its
+    // default ("2" or "23"): only the maximum length (in UTF-16 units) cuts,
+    // half an emoji at that limit, NUL, and runs at the limits.
     void eingefuegt_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("zwischenablage");
@@ -79,35 +111,7 @@ private slots:
         const auto radikand = [](const char* zeile, const QString& text, const QString& zeichen) {
             QTest::addRow("Radikand: %s", zeile) << "EditR" << text << text << keinInteger(zeichen) << 0;
         };
-        radikand("Buchstaben", "12ab34", "b");
-        radikand("Buchstaben und Ziffern im Wechsel", "a1b2c3", "c");
-        radikand("Grossbuchstabe am Ende", "123Z", "Z");
-        radikand("Leerzeichen innen", "12 34", " ");
-        radikand("Leerzeichen vorn", " 1234", " ");
-        radikand("Leerzeichen hinten", "1234 ", " ");
-        radikand("nur Leerzeichen", "   ", " ");
-        radikand("Plus", "+5", "+");
-        radikand("Minus", "-5", "-");
-        radikand("Punkt", "1.5", ".");
-        radikand("Komma", "1,5", ",");
-        radikand("Tausenderpunkte", "1.000.000", ".");
-        radikand("Exponent", "1e5", "e");
-        radikand("Tabulator", "1\t2", "\t");
-        radikand("Zeilenumbruch", "12\n34", "\n");
-        radikand("CR LF am Ende", "12\r\n", "\n");
-        radikand("CR", "1\r2", "\r");
-        radikand("Steuerzeichen 01", "1\x01" "2", "\x01");
-        radikand("Escape", "\x1b" "12", "\x1b");
-        radikand("DEL", "12\x7f", "\x7f");
         radikand("NUL", QString::fromUtf16(u"1\u00002", 3), QString(QChar(u'\0')));
-        radikand("geschütztes Leerzeichen", QStringLiteral("1\u00a02"), QStringLiteral("\u00a0"));
-        radikand("Umlaut", QStringLiteral("ä1"), QStringLiteral("ä"));
-        radikand("hochgestellte Zwei", QStringLiteral("3²"), QStringLiteral("²"));
-        radikand("Euro", QStringLiteral("€"), QStringLiteral("€"));
-        radikand("Euro zwischen Ziffern", QStringLiteral("1€2"), QStringLiteral("€"));
-        radikand("arabisch-indische Ziffer", QStringLiteral("1٣"), QStringLiteral("٣"));
-        radikand("Emoji", QStringLiteral("1😀2"), QStringLiteral("😀"));
-        radikand("Zeilentrenner", QStringLiteral("1\u20282"), QStringLiteral("\u2028"));
 
         // The 30th unit is the first half of the emoji; QString's UTF-8 text
         // of an unpaired half, and so the message, has "?" in its place.
@@ -124,32 +128,11 @@ private slots:
         const auto stellen = [](const char* zeile, const QString& text, const QString& meldung, int nk = 0) {
             QTest::addRow("Stellen: %s", zeile) << "EditNK" << text << text << meldung << nk;
         };
-        stellen("leer", "", keinInteger(""));
-        stellen("nur Leerzeichen", "   ", keinInteger("   "));
-        stellen("minus fünf", "-5", kBereich);
-        stellen("Leerzeichen, minus drei", "  -3", kBereich);
         stellen("minus null", "-0", QString(), 0);
         stellen("plus sieben", "+7", QString(), 7);
         stellen("Leerzeichen, sieben", " 7", QString(), 7);
         stellen("null", "0", QString(), 0);
-        stellen("sieben, Leerzeichen", "7 ", keinInteger("7 "));
-        stellen("Tabulator, sieben", "\t7", keinInteger("\t7"));
-        stellen("sieben, Zeilenumbruch", "7\n", keinInteger("7\n"));
-        stellen("Buchstabe", "1x", keinInteger("1x"));
-        stellen("Buchstaben", "abc", keinInteger("abc"));
-        stellen("Punkt", "1.5", keinInteger("1.5"));
-        stellen("Komma", "1,5", keinInteger("1,5"));
-        stellen("zwei Minus", "--5", keinInteger("--5"));
-        stellen("plus minus", "+-5", keinInteger("+-5"));
-        stellen("Minus, Leerzeichen", "- 5", keinInteger("- 5"));
-        stellen("nur Plus", "+", keinInteger("+"));
-        stellen("nur Minus", "-", keinInteger("-"));
-        stellen("hexadezimal mit Dollar", "$10", keinInteger("$10"));
-        stellen("hexadezimal mit 0x", "0x10", keinInteger("0x10"));
-        stellen("Steuerzeichen", "\x02" "5", keinInteger("\x02" "5"));
         stellen("NUL", QString::fromUtf16(u"5\u0000", 2), keinInteger(QString::fromUtf16(u"5\u0000", 2)));
-        stellen("Euro", QStringLiteral("5€"), keinInteger(QStringLiteral("5€")));
-        stellen("Emoji", QStringLiteral("😀"), keinInteger(QStringLiteral("😀")));
         stellen("neunhundertneunundneunzigtausend...", "999999", QString(), 999999);
         QTest::newRow("Stellen: 30 Nullen, 6 bleiben") << "EditNK" << QString(30, u'0') << "000000" << QString() << 0;
         QTest::newRow("Stellen: 30 Neunen, 6 bleiben") << "EditNK" << QString(30, u'9') << "999999" << QString() << 999999;
@@ -174,17 +157,6 @@ private slots:
             return;
         }
         pruefeSchlechtenLauf(meldung);
-        if (!QTest::currentTestFailed())
-            pruefeNaechstenLauf();
-    }
-
-    // Both edits wrong: the radicand is read first, its message alone shows.
-    void beideFalsch() {
-        bedienung->rechne();
-        fenster().LabelSek->setText(kMerkzeichen);
-        bedienung->fuegeEin(fenster().EditR, "1x");
-        bedienung->fuegeEin(fenster().EditNK, "-5");
-        pruefeSchlechtenLauf(keinInteger("x"));
         if (!QTest::currentTestFailed())
             pruefeNaechstenLauf();
     }

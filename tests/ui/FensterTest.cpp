@@ -1,7 +1,9 @@
 // The window driven as a person drives it: keys typed into the edits, text
 // pasted from the clipboard, a click on "Rechne", and what the window then
 // shows. The error box's text is caught at the error layer.
+#include <algorithm>
 #include <memory>
+#include <string_view>
 
 #include <QApplication>
 #include <QClipboard>
@@ -14,6 +16,7 @@
 #include <QStyleHints>
 #include <QtTest>
 
+#include "Faelle.hpp"
 #include "Fehlerbox.hpp"
 #include "Programmstart.hpp"
 #include "TLW.hpp"
@@ -699,25 +702,24 @@ private slots:
         QCOMPARE(feld(name)->text(), text);
     }
 
+    // The known runs that the edits can take as typed: digits only, within
+    // their lengths.
     void lauf_data() {
         QTest::addColumn<QString>("radikand");
         QTest::addColumn<QString>("stellen");
         QTest::addColumn<QString>("wurzel");
         QTest::addColumn<QString>("kontrolle");
-        QTest::newRow("Vorgabe") << "2" << "23" << "1,41421356237309504880168"
-                                 << "1,9999999999999999999999753242086479808039708224";
-        QTest::newRow("eine Stelle") << "2" << "1" << "1,4" << "1,96";
-        QTest::newRow("keine Stelle") << "2" << "0" << "1," << "1,";
-        QTest::newRow("Quadratzahl") << "4" << "3" << "2,000" << "4,000000";
-        QTest::newRow("null") << "0" << "3" << "0,000" << "0,000000";
-        QTest::newRow("eins") << "1" << "3" << "1,000" << "1,000000";
-        QTest::newRow("dreissig Ziffern") << kDreissigZiffern << "10" << "351364182882014,4253111222"
-                                          << "123456789012345678901234541066,98996177226702333284";
-        QTest::newRow("führende Nullen") << "0002" << "5" << "1,41421" << "1,9999899241";
-        QTest::newRow("zehn") << "10" << "1" << "3,1" << "9,61";
-        QTest::newRow("tausend") << "1000" << "1" << "31,6" << "998,56";
-        QTest::newRow("tausendeins ohne Stellen") << "1001" << "0" << "31," << "961,";
-        QTest::newRow("leerer Radikand") << "" << "3" << "0,000" << "0,000000";
+        const auto ziffern = [](std::string_view s) {
+            return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+        };
+        for (const Faelle::BekannterLauf& f : Faelle::kBekannteLaeufe) {
+            if (f.radikand.size() > 30 || f.nachkommastellen.size() > 6 || !ziffern(f.radikand) ||
+                !ziffern(f.nachkommastellen))
+                continue;
+            const auto text = [](std::string_view s) { return QString::fromUtf8(s.data(), s.size()); };
+            QTest::addRow("%s / %s", std::string(f.radikand).c_str(), std::string(f.nachkommastellen).c_str())
+                << text(f.radikand) << text(f.nachkommastellen) << text(f.wurzel) << text(f.kontrolle);
+        }
     }
     void lauf() {
         QFETCH(QString, radikand);
@@ -739,43 +741,6 @@ private slots:
         tippe(fenster->EditNK, "1");
         rechne();
         QCOMPARE(ausgabe(), QStringList({"Wurzel=", "1,4", "Kontrolle=", "1,96"}));
-    }
-
-    void fehleingabe_data() {
-        QTest::addColumn<QString>("radikand");
-        QTest::addColumn<QString>("stellen");
-        QTest::addColumn<QString>("meldung");
-        QTest::newRow("Buchstabe im Radikanden") << "12a4" << "23" << QStringLiteral("'a' ist kein gültiger Integerwert.");
-        QTest::newRow("der rechteste Fremde") << "1x2y3" << "23" << QStringLiteral("'y' ist kein gültiger Integerwert.");
-        QTest::newRow("Euro im Radikanden") << QStringLiteral("€5") << "23"
-                                            << QStringLiteral("'€' ist kein gültiger Integerwert.");
-        QTest::newRow("keine Nachkommastellen") << "2" << "" << QStringLiteral("'' ist kein gültiger Integerwert.");
-        QTest::newRow("Nachkommastellen keine Zahl") << "2" << "1x" << QStringLiteral("'1x' ist kein gültiger Integerwert.");
-        QTest::newRow("negative Nachkommastellen") << "2" << "-5" << QStringLiteral("Fehler bei Bereichsprüfung.");
-    }
-    void fehleingabe() {
-        QFETCH(QString, radikand);
-        QFETCH(QString, stellen);
-        QFETCH(QString, meldung);
-        rechne();
-        QCOMPARE(ausgabe().size(), 4);
-        fenster->LabelSek->setText(QStringLiteral("7,77 sek."));
-
-        fuegeEin(fenster->EditR, radikand);
-        fuegeEin(fenster->EditNK, stellen);
-        rechne();
-        QCOMPARE(gemeldet, QStringList{meldung});
-        QCOMPARE(fenster->Ausgabe->toPlainText(), QString());
-        QCOMPARE(fenster->LabelSek->text(), QStringLiteral("7,77 sek."));
-        QVERIFY(!QApplication::overrideCursor());
-        QVERIFY(fenster->isVisible() && fenster->isEnabled());
-
-        tippe(fenster->EditR, "2");
-        tippe(fenster->EditNK, "1");
-        rechne();
-        QCOMPARE(gemeldet.size(), 1);
-        QCOMPARE(ausgabe(), QStringList({"Wurzel=", "1,4", "Kontrolle=", "1,96"}));
-        QVERIFY(sekundenMuster(",").match(fenster->LabelSek->text()).hasMatch());
     }
 
     // "%0.2f" with the separator of the user's locale, no leading blank, the
