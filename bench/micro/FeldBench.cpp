@@ -8,14 +8,6 @@
 namespace LangZahlRechnen::Kern::Bench {
 namespace {
 
-TFeld feld(std::size_t n, std::uint64_t saat) {
-    const auto limbs = zufallsLimbs(n, saat);
-    TFeld r;
-    r.resize(n + 1);
-    for (std::size_t i = 0; i < n; ++i) r[i + 1] = limbs[i];
-    return r;
-}
-
 void BM_FeldMul(benchmark::State& state) {
     const auto n = static_cast<std::size_t>(state.range(0));
     const TFeld a = feld(n, 1), b = feld(n, 2);

@@ -85,14 +85,6 @@ BENCHMARK_CAPTURE(quadriereMit, JenseitsNtt, quadriereNtt)->Apply(jenseitsGroess
 
 BENCHMARK_CAPTURE(transformQuadrat, Skalar, &Ntt::kSkalar)->Apply(transformGroessen);
 
-TFeld feld(std::size_t n, std::uint64_t saat) {
-    const auto limbs = zufallsLimbs(n, saat);
-    TFeld r;
-    r.resize(n + 1);
-    for (std::size_t i = 0; i < n; ++i) r[i + 1] = limbs[i];
-    return r;
-}
-
 void kleineGroessen(benchmark::internal::Benchmark* b) {
     for (long n : {1, 2, 3, 4, 5, 6, 8, 10, 12, 16, 20, 24, 32, 48, 64}) b->Arg(n);
 }

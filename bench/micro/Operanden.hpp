@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Kerne.hpp"
+#include "LangZahlRechnen.hpp"
 
 namespace LangZahlRechnen::Kern::Bench {
 
@@ -17,6 +18,15 @@ inline std::vector<Limb> zufallsLimbs(std::size_t n, std::uint64_t saat) {
     std::uniform_int_distribution<Limb> limb(1, kBasis - 1);
     std::vector<Limb> r(n);
     for (Limb& l : r) l = limb(zufall);
+    return r;
+}
+
+// A TFeld of n random limbs.
+inline TFeld feld(std::size_t n, std::uint64_t saat) {
+    const auto limbs = zufallsLimbs(n, saat);
+    TFeld r;
+    r.resize(n + 1);
+    for (std::size_t i = 0; i < n; ++i) r[i + 1] = limbs[i];
     return r;
 }
 

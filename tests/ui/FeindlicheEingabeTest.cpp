@@ -28,6 +28,14 @@ private:
     TLW& fenster() const { return bedienung->fenster(); }
     TLabeledEdit* feld(const QString& name) const { return name == "EditR" ? fenster().EditR : fenster().EditNK; }
 
+    // A good run with the defaults, its label then replaced by the mark that a
+    // bad run must leave standing.
+    bool guterLaufVorher() {
+        bedienung->rechne();
+        fenster().LabelSek->setText(kMerkzeichen);
+        return bedienung->ausgabe().size() == 4;
+    }
+
     // A run whose lines GMP confirms, with no message and a fresh label.
     void pruefeGutenLauf(const QString& radikand, std::uint32_t stellen) {
         const qsizetype meldungenVorher = bedienung->gemeldet.size();
@@ -86,9 +94,7 @@ private slots:
         QFETCH(QString, radikand);
         QFETCH(QString, stellen);
         QFETCH(QString, meldung);
-        bedienung->rechne();
-        QCOMPARE(bedienung->ausgabe().size(), 4);
-        fenster().LabelSek->setText(kMerkzeichen);
+        QVERIFY(guterLaufVorher());
         bedienung->fuegeEin(fenster().EditR, radikand);
         bedienung->fuegeEin(fenster().EditNK, stellen);
         QCOMPARE(fenster().EditR->text(), radikand);
@@ -144,9 +150,7 @@ private slots:
         QFETCH(QString, meldung);
         QFETCH(int, stellen);
 
-        bedienung->rechne();
-        QCOMPARE(bedienung->ausgabe().size(), 4);
-        fenster().LabelSek->setText(kMerkzeichen);
+        QVERIFY(guterLaufVorher());
 
         bedienung->fuegeEin(feld(name), zwischenablage);
         QCOMPARE(feld(name)->text(), imFeld);
@@ -164,8 +168,7 @@ private slots:
     // Bad runs in a row keep the window as it was after the last good one,
     // and each shows its own box.
     void fehlerHintereinander() {
-        bedienung->rechne();
-        fenster().LabelSek->setText(kMerkzeichen);
+        QVERIFY(guterLaufVorher());
         bedienung->fuegeEin(fenster().EditNK, "");
         for (int i = 0; i < 3; ++i)
             bedienung->rechne();

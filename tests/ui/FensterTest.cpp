@@ -17,14 +17,12 @@
 #include <QtTest>
 
 #include "Faelle.hpp"
-#include "Fehlerbox.hpp"
+#include "Fensterbedienung.hpp"
 #include "Programmstart.hpp"
 #include "TLW.hpp"
 #include "Wurzellauf.hpp"
 
 namespace {
-
-const QString kDreissigZiffern = QStringLiteral("123456789012345678901234567890");
 
 QStringList laufzeilen(const char* radikand, const char* stellen) {
     Mirtabo::Laufbegleiter begleiter;  // the run without the window
@@ -40,39 +38,18 @@ class FensterTest : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<TLW> fenster;
-    QStringList gemeldet;  // the texts the error box would have shown
+    std::unique_ptr<Fensterbedienung> bedienung;
+    TLW* fenster = nullptr;
     bool qtDeutsch = false;  // whether Qt's German texts were found
 
     TLabeledEdit* feld(const QString& name) const { return name == "EditR" ? fenster->EditR : fenster->EditNK; }
 
-    // Empties an edit from the keyboard: to the end, then backspace.
-    void leere(QLineEdit* edit) {
-        QTest::keyClick(edit, Qt::Key_End);
-        while (!edit->text().isEmpty())
-            QTest::keyClick(edit, Qt::Key_Backspace);
-    }
-    void tippe(QLineEdit* edit, const QString& text) {
-        leere(edit);
-        QTest::keyClicks(edit, text);
-    }
-    // As the context menu's "Paste" does it.
-    void fuegeEin(QLineEdit* edit, const QString& text) {
-        leere(edit);
-        QGuiApplication::clipboard()->setText(text);
-        edit->paste();
-    }
-    void rechne() { QTest::mouseClick(fenster->Start, Qt::LeftButton); }
-    QStringList ausgabe() const {
-        const QString text = fenster->Ausgabe->toPlainText();
-        return text.isEmpty() ? QStringList() : text.split(u'\n');
-    }
     // A run of the most places EditNK takes, typed and started as the user does it, the focus
     // then given to Ausgabe by a click.
     void rechneMillionStellen() {
-        tippe(fenster->EditR, "2");
-        tippe(fenster->EditNK, "999999");
-        rechne();
+        bedienung->tippe(fenster->EditR, "2");
+        bedienung->tippe(fenster->EditNK, "999999");
+        bedienung->rechne();
         QTest::mouseClick(fenster->Ausgabe->viewport(), Qt::LeftButton);
     }
     QString kopiert() {
@@ -88,21 +65,16 @@ private slots:
     void initTestCase() {
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
         qtDeutsch = Programmstart::richteEin(*qApp);
-        Fehlerbox::anzeige = [this](const QString& text) { gemeldet << text; };
     }
-    void cleanupTestCase() { Fehlerbox::anzeige = nullptr; }
 
     void init() {
-        gemeldet.clear();
-        fenster = std::make_unique<TLW>();
-        LW = fenster.get();
-        fenster->show();
-        fenster->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(fenster.get()));
+        bedienung = std::make_unique<Fensterbedienung>();
+        fenster = &bedienung->fenster();
+        QVERIFY(bedienung->bereit());
     }
     void cleanup() {
-        LW = nullptr;
-        fenster.reset();
+        fenster = nullptr;
+        bedienung.reset();
     }
 
     void startzustand() {
@@ -175,7 +147,7 @@ private slots:
         QFETCH(QRect, lage);
         auto* control = fenster->findChild<QWidget*>(name);
         QVERIFY(control);
-        QCOMPARE(control->parentWidget(), fenster.get());
+        QCOMPARE(control->parentWidget(), fenster);
         QCOMPARE(control->geometry(), lage);
     }
 
@@ -192,7 +164,7 @@ private slots:
         QFETCH(QRect, lage);
         const QLabel* label = feld(name)->beschriftungsLabel();
         QCOMPARE(label->text(), text);
-        QCOMPARE(label->parentWidget(), fenster.get());
+        QCOMPARE(label->parentWidget(), fenster);
         QVERIFY(label->isVisible());
         QCOMPARE(label->geometry(), lage);
         QCOMPARE(label->font().pixelSize(), 13);
@@ -285,7 +257,7 @@ private slots:
         rechneMillionStellen();
         const QStringList zeilen = laufzeilen("2", "999999");
         QCOMPARE(zeilen[1].size(), 1'000'001);
-        QVERIFY(ausgabe() == zeilen);
+        QVERIFY(bedienung->ausgabe() == zeilen);
         QTest::keyClick(fenster->Ausgabe, Qt::Key_A, Qt::ControlModifier);
         QVERIFY(kopiert() == zeilen.join(u'\n'));
 
@@ -302,7 +274,7 @@ private slots:
     void millionStellenAuswahlBisZeilenende() {
         rechneMillionStellen();
         const QString wurzel = laufzeilen("2", "999999")[1];
-        QVERIFY(ausgabe().value(1) == wurzel);
+        QVERIFY(bedienung->ausgabe().value(1) == wurzel);
         Ausgabefeld* memo = fenster->Ausgabe;
         // The check line is twice as long as the root line: a quarter of the range is the root
         // line's middle.
@@ -395,7 +367,7 @@ private slots:
         QFETCH(int, laenge);
         QFETCH(QString, danach);
         TLabeledEdit* edit = fenster->EditR;
-        tippe(edit, "123456");
+        bedienung->tippe(edit, "123456");
         QTest::mouseClick(edit, Qt::LeftButton, {}, edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().center());
         if (laenge > 0)
             edit->setSelection(anfang, laenge);
@@ -408,7 +380,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&anderes));
         QVERIFY(!edit->hasFocus());
         fenster->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(fenster.get()));
+        QVERIFY(QTest::qWaitForWindowActive(fenster));
 
         QCOMPARE(QApplication::focusWidget(), edit);
         QCOMPARE(edit->selectionStart(), laenge > 0 ? anfang : -1);
@@ -589,7 +561,7 @@ private slots:
         } else {
             QTest::keyClick(ziel, k, m);
         }
-        QVERIFY(gemeldet.isEmpty());
+        QVERIFY(bedienung->gemeldet.isEmpty());
         QVERIFY(!fenster->Start->isDefault() && !fenster->Start->autoDefault());
         if (!laeuft) {
             QCOMPARE(fenster->Ausgabe->toPlainText(), QString());
@@ -598,7 +570,7 @@ private slots:
             QCOMPARE(fenster->EditNK->text(), QStringLiteral("23"));
             return;
         }
-        QCOMPARE(ausgabe(), laufzeilen("2", "23"));
+        QCOMPARE(bedienung->ausgabe(), laufzeilen("2", "23"));
         QVERIFY(sekundenMuster(",").match(fenster->LabelSek->text()).hasMatch());
     }
 
@@ -698,7 +670,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, zwischenablage);
         QFETCH(QString, text);
-        fuegeEin(feld(name), zwischenablage);
+        bedienung->fuegeEin(feld(name), zwischenablage);
         QCOMPARE(feld(name)->text(), text);
     }
 
@@ -726,21 +698,21 @@ private slots:
         QFETCH(QString, stellen);
         QFETCH(QString, wurzel);
         QFETCH(QString, kontrolle);
-        tippe(fenster->EditR, radikand);
-        tippe(fenster->EditNK, stellen);
-        rechne();
-        QVERIFY2(gemeldet.isEmpty(), qPrintable(gemeldet.join(u'|')));
-        QCOMPARE(ausgabe(), QStringList({"Wurzel=", wurzel, "Kontrolle=", kontrolle}));
+        bedienung->tippe(fenster->EditR, radikand);
+        bedienung->tippe(fenster->EditNK, stellen);
+        bedienung->rechne();
+        QVERIFY2(bedienung->gemeldet.isEmpty(), qPrintable(bedienung->gemeldet.join(u'|')));
+        QCOMPARE(bedienung->ausgabe(), QStringList({"Wurzel=", wurzel, "Kontrolle=", kontrolle}));
         QVERIFY(sekundenMuster(",").match(fenster->LabelSek->text()).hasMatch());
         QVERIFY(!QApplication::overrideCursor());
     }
 
     // A second run replaces the first one's lines.
     void zweiterLaufErsetzt() {
-        rechne();
-        tippe(fenster->EditNK, "1");
-        rechne();
-        QCOMPARE(ausgabe(), QStringList({"Wurzel=", "1,4", "Kontrolle=", "1,96"}));
+        bedienung->rechne();
+        bedienung->tippe(fenster->EditNK, "1");
+        bedienung->rechne();
+        QCOMPARE(bedienung->ausgabe(), QStringList({"Wurzel=", "1,4", "Kontrolle=", "1,96"}));
     }
 
     // "%0.2f" with the separator of the user's locale, no leading blank, the
@@ -755,11 +727,11 @@ private slots:
         QFETCH(QLocale, gebietsschema);
         QFETCH(QString, trenner);
         QLocale::setDefault(gebietsschema);
-        rechne();
+        bedienung->rechne();
         const QString sek = fenster->LabelSek->text();
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
         QVERIFY2(sekundenMuster(trenner).match(sek).hasMatch(), qPrintable(sek));
-        QCOMPARE(ausgabe().value(1), QStringLiteral("1,41421356237309504880168"));
+        QCOMPARE(bedienung->ausgabe().value(1), QStringLiteral("1,41421356237309504880168"));
         QVERIFY(fenster->LabelSek->width() >= fenster->LabelSek->sizeHint().width());
     }
 };

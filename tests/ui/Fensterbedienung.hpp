@@ -1,6 +1,6 @@
-// The window as the hostile-input, memory and soak tests drive it: one TLW on
-// the screen, its edits filled by keys or by pasting, "Rechne" clicked, the
-// lines of Ausgabe read, and every text the error box would show collected.
+// The window as its tests drive it: one TLW on the screen, its edits filled by
+// keys or by pasting, "Rechne" clicked, the lines of Ausgabe read, and every
+// text the error box would show collected.
 #pragma once
 
 #include <cstdint>
