@@ -49,16 +49,16 @@ private slots:
     void punktregel_data() {
         QTest::addColumn<QString>("nachricht");
         QTest::addColumn<QString>("text");
-        QTest::newRow("Buchstabe") << "Integerüberlauf" << QStringLiteral("Integerüberlauf.");
-        QTest::newRow("Ziffer") << "Fehler 7" << "Fehler 7.";
-        QTest::newRow("Schrägstrich, knapp hinter dem Punkt") << "a/" << "a/.";
-        QTest::newRow("Umlaut") << QStringLiteral("Größe ä") << QStringLiteral("Größe ä.");
-        QTest::newRow("Apostroph am Ende") << "'x'" << "'x'";
-        QTest::newRow("Bindestrich, knapp vor dem Punkt") << "a-" << "a-";
-        QTest::newRow("Punkt") << "Schluss." << "Schluss.";
-        QTest::newRow("Ausrufezeichen") << "Halt!" << "Halt!";
-        QTest::newRow("Leerzeichen") << "a " << "a ";
-        QTest::newRow("leer") << "" << "";
+        QTest::newRow("letter") << "Integerüberlauf" << QStringLiteral("Integerüberlauf.");
+        QTest::newRow("digit") << "Fehler 7" << "Fehler 7.";
+        QTest::newRow("slash, just after the full stop") << "a/" << "a/.";
+        QTest::newRow("umlaut") << QStringLiteral("Größe ä") << QStringLiteral("Größe ä.");
+        QTest::newRow("apostrophe at the end") << "'x'" << "'x'";
+        QTest::newRow("hyphen, just before the full stop") << "a-" << "a-";
+        QTest::newRow("full stop") << "Schluss." << "Schluss.";
+        QTest::newRow("exclamation mark") << "Halt!" << "Halt!";
+        QTest::newRow("blank") << "a " << "a ";
+        QTest::newRow("empty") << "" << "";
     }
     void punktregel() {
         QFETCH(QString, nachricht);
@@ -69,11 +69,11 @@ private slots:
     void fehlerDesModuls_data() {
         QTest::addColumn<std::exception_ptr>("fehler");
         QTest::addColumn<QString>("text");
-        QTest::newRow("Bereich") << std::make_exception_ptr(LangZahlRechnen::Fehler::bereich())
+        QTest::newRow("range") << std::make_exception_ptr(LangZahlRechnen::Fehler::bereich())
                                  << QStringLiteral("Fehler bei Bereichsprüfung.");
-        QTest::newRow("kein Integer") << std::make_exception_ptr(LangZahlRechnen::Fehler::keinInteger("x"))
+        QTest::newRow("no integer") << std::make_exception_ptr(LangZahlRechnen::Fehler::keinInteger("x"))
                                       << QStringLiteral("'x' ist kein gültiger Integerwert.");
-        QTest::newRow("Speicher") << std::make_exception_ptr(std::bad_alloc())
+        QTest::newRow("memory") << std::make_exception_ptr(std::bad_alloc())
                                   << QStringLiteral("Zu wenig Arbeitsspeicher.");
     }
     void fehlerDesModuls() {

@@ -115,33 +115,33 @@ private slots:
         QTest::addColumn<int>("stellen");
 
         const auto radikand = [](const char* zeile, const QString& text, const QString& zeichen) {
-            QTest::addRow("Radikand: %s", zeile) << "EditR" << text << text << keinInteger(zeichen) << 0;
+            QTest::addRow("radicand: %s", zeile) << "EditR" << text << text << keinInteger(zeichen) << 0;
         };
         radikand("NUL", QString::fromUtf16(u"1\u00002", 3), QString(QChar(u'\0')));
 
         // The 30th unit is the first half of the emoji; QString's UTF-8 text
         // of an unpaired half, and so the message, has "?" in its place.
         const QString neunUndZwanzig = kDreissigZiffern.left(29);
-        QTest::newRow("Radikand: halbes Emoji an der Längengrenze")
+        QTest::newRow("radicand: half an emoji at the length limit")
             << "EditR" << neunUndZwanzig + QStringLiteral("😀") << neunUndZwanzig + QChar(0xD83D)
             << keinInteger("?") << 0;
 
-        QTest::newRow("Radikand: 30 Nullen") << "EditR" << QString(30, u'0') << QString(30, u'0') << QString() << 23;
-        QTest::newRow("Radikand: 30 Neunen") << "EditR" << QString(30, u'9') << QString(30, u'9') << QString() << 23;
-        QTest::newRow("Radikand: 40 Neunen, 30 bleiben") << "EditR" << QString(40, u'9') << QString(30, u'9') << QString() << 23;
-        QTest::newRow("Radikand: leerer Radikand") << "EditR" << "" << "" << QString() << 23;
+        QTest::newRow("radicand: 30 zeros") << "EditR" << QString(30, u'0') << QString(30, u'0') << QString() << 23;
+        QTest::newRow("radicand: 30 nines") << "EditR" << QString(30, u'9') << QString(30, u'9') << QString() << 23;
+        QTest::newRow("radicand: 40 nines, 30 kept") << "EditR" << QString(40, u'9') << QString(30, u'9') << QString() << 23;
+        QTest::newRow("radicand: empty") << "EditR" << "" << "" << QString() << 23;
 
         const auto stellen = [](const char* zeile, const QString& text, const QString& meldung, int nk = 0) {
-            QTest::addRow("Stellen: %s", zeile) << "EditNK" << text << text << meldung << nk;
+            QTest::addRow("places: %s", zeile) << "EditNK" << text << text << meldung << nk;
         };
-        stellen("minus null", "-0", QString(), 0);
-        stellen("plus sieben", "+7", QString(), 7);
-        stellen("Leerzeichen, sieben", " 7", QString(), 7);
-        stellen("null", "0", QString(), 0);
+        stellen("minus zero", "-0", QString(), 0);
+        stellen("plus seven", "+7", QString(), 7);
+        stellen("blank, seven", " 7", QString(), 7);
+        stellen("zero", "0", QString(), 0);
         stellen("NUL", QString::fromUtf16(u"5\u0000", 2), keinInteger(QString::fromUtf16(u"5\u0000", 2)));
-        stellen("neunhundertneunundneunzigtausend...", "999999", QString(), 999999);
-        QTest::newRow("Stellen: 30 Nullen, 6 bleiben") << "EditNK" << QString(30, u'0') << "000000" << QString() << 0;
-        QTest::newRow("Stellen: 30 Neunen, 6 bleiben") << "EditNK" << QString(30, u'9') << "999999" << QString() << 999999;
+        stellen("999999, the most", "999999", QString(), 999999);
+        QTest::newRow("places: 30 zeros, 6 kept") << "EditNK" << QString(30, u'0') << "000000" << QString() << 0;
+        QTest::newRow("places: 30 nines, 6 kept") << "EditNK" << QString(30, u'9') << "999999" << QString() << 999999;
     }
     void eingefuegt() {
         QFETCH(QString, name);

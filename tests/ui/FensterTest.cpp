@@ -323,13 +323,13 @@ private slots:
         QTest::addColumn<int>("weg");  // why the focus left before; -1: it never had it
         QTest::addColumn<int>("grund");
         QTest::addColumn<bool>("ausgewaehlt");
-        QTest::newRow("Maus") << -1 << int(Qt::MouseFocusReason) << false;
-        QTest::newRow("Kontextmenü") << -1 << int(Qt::PopupFocusReason) << false;
+        QTest::newRow("mouse") << -1 << int(Qt::MouseFocusReason) << false;
+        QTest::newRow("context menu") << -1 << int(Qt::PopupFocusReason) << false;
         QTest::newRow("Tab") << -1 << int(Qt::TabFocusReason) << true;
-        QTest::newRow("Umschalt+Tab") << -1 << int(Qt::BacktabFocusReason) << true;
-        QTest::newRow("Tastenkürzel") << -1 << int(Qt::ShortcutFocusReason) << true;
-        QTest::newRow("Fenster aktiviert") << -1 << int(Qt::ActiveWindowFocusReason) << true;
-        QTest::newRow("Programm") << -1 << int(Qt::OtherFocusReason) << true;
+        QTest::newRow("Shift+Tab") << -1 << int(Qt::BacktabFocusReason) << true;
+        QTest::newRow("shortcut") << -1 << int(Qt::ShortcutFocusReason) << true;
+        QTest::newRow("window activated") << -1 << int(Qt::ActiveWindowFocusReason) << true;
+        QTest::newRow("program") << -1 << int(Qt::OtherFocusReason) << true;
         QTest::newRow("window back after leaving with it")
             << int(Qt::ActiveWindowFocusReason) << int(Qt::ActiveWindowFocusReason) << false;
         QTest::newRow("Tab after leaving with the window")
@@ -398,29 +398,29 @@ private slots:
 
         QTestEventList tasten;
         tasten.addKeyClicks("aZ");
-        QTest::newRow("Buchstaben fallen weg, die Auswahl bleibt") << "EditR" << tasten << "2";
+        QTest::newRow("letters dropped, the selection stays") << "EditR" << tasten << "2";
         tasten.addKeyClicks("7");
-        QTest::newRow("eine Ziffer ersetzt die Auswahl") << "EditR" << tasten << "7";
+        QTest::newRow("a digit replaces the selection") << "EditR" << tasten << "7";
 
         tasten.clear();
         tasten.addKeyClicks("0123456789");
-        QTest::newRow("alle zehn Ziffern") << "EditR" << tasten << "0123456789";
+        QTest::newRow("all ten digits") << "EditR" << tasten << "0123456789";
 
         tasten.clear();
         tasten.addKeyClicks("1 -+,.e2/:");
-        QTest::newRow("Leerzeichen, Vorzeichen, Komma, Punkt") << "EditR" << tasten << "12";
+        QTest::newRow("blank, signs, comma, full stop") << "EditR" << tasten << "12";
 
         tasten.clear();
         tasten.addKeyClicks("5");
         tasten.addKeyClick(Qt::Key_Return);
         tasten.addKeyClick(Qt::Key_Enter);
         tasten.addKeyClick(Qt::Key_Escape);
-        QTest::newRow("Enter und Escape") << "EditR" << tasten << "5";
+        QTest::newRow("Enter and Escape") << "EditR" << tasten << "5";
 
         tasten.clear();
         tasten.addKeyClicks("456");
         tasten.addKeyClick(Qt::Key_Backspace);
-        QTest::newRow("Rücktaste löscht") << "EditR" << tasten << "45";
+        QTest::newRow("Backspace deletes") << "EditR" << tasten << "45";
 
         tasten.clear();
         tasten.addKeyClicks("12345");
@@ -429,24 +429,24 @@ private slots:
         tasten.addKeyClick(Qt::Key_Delete);
         tasten.addKeyClick(Qt::Key_Home);
         tasten.addKeyClick(Qt::Key_Delete);
-        QTest::newRow("Cursortasten und Entf tippen nichts") << "EditR" << tasten << "235";
+        QTest::newRow("arrow keys and Delete type nothing") << "EditR" << tasten << "235";
 
         tasten.clear();
         tasten.addKeyClicks(kDreissigZiffern + "12345");
-        QTest::newRow("das 31. Zeichen bleibt draussen") << "EditR" << tasten << kDreissigZiffern;
+        QTest::newRow("the 31st character stays out") << "EditR" << tasten << kDreissigZiffern;
 
         tasten.clear();
         tasten.addKeyClicks("1234567");
-        QTest::newRow("das 7. Zeichen bleibt draussen") << "EditNK" << tasten << "123456";
+        QTest::newRow("the 7th character stays out") << "EditNK" << tasten << "123456";
 
         tasten.clear();
         tasten.addKeyClicks("x-");
-        QTest::newRow("Nachkommastellen: Buchstaben fallen weg") << "EditNK" << tasten << "23";
+        QTest::newRow("places: letters dropped") << "EditNK" << tasten << "23";
 
         tasten.clear();
         tasten.addKeyClick(Qt::Key_Backspace);
         tasten.addKeyClicks("0");
-        QTest::newRow("Nachkommastellen: Rücktaste, dann 0") << "EditNK" << tasten << "0";
+        QTest::newRow("places: Backspace, then 0") << "EditNK" << tasten << "0";
     }
     void tippen() {
         QFETCH(QString, name);
@@ -477,15 +477,15 @@ private slots:
         QTest::addColumn<int>("mods");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("ergebnis");
-        QTest::newRow("Entf") << int(Qt::Key_Delete) << int(Qt::NoModifier) << "\x7f" << "1235";
-        QTest::newRow("Rücktaste") << int(Qt::Key_Backspace) << int(Qt::NoModifier) << "\b" << "1245";
+        QTest::newRow("Delete") << int(Qt::Key_Delete) << int(Qt::NoModifier) << "\x7f" << "1235";
+        QTest::newRow("Backspace") << int(Qt::Key_Backspace) << int(Qt::NoModifier) << "\b" << "1245";
         QTest::newRow("Enter") << int(Qt::Key_Return) << int(Qt::NoModifier) << "\r" << "12345";
         QTest::newRow("Escape") << int(Qt::Key_Escape) << int(Qt::NoModifier) << "\x1b" << "12345";
-        QTest::newRow("Strg+V") << int(Qt::Key_V) << int(Qt::ControlModifier) << "\x16" << "12345";
-        QTest::newRow("Strg+Z") << int(Qt::Key_Z) << int(Qt::ControlModifier) << "\x1a" << "12345";
-        QTest::newRow("Strg+V ohne Text") << int(Qt::Key_V) << int(Qt::ControlModifier) << "" << "12345";
-        QTest::newRow("Strg+X ohne Text") << int(Qt::Key_X) << int(Qt::ControlModifier) << "" << "12345";
-        QTest::newRow("Umschalt+Einfg fügt ein wie das Kontextmenü")
+        QTest::newRow("Ctrl+V") << int(Qt::Key_V) << int(Qt::ControlModifier) << "\x16" << "12345";
+        QTest::newRow("Ctrl+Z") << int(Qt::Key_Z) << int(Qt::ControlModifier) << "\x1a" << "12345";
+        QTest::newRow("Ctrl+V without text") << int(Qt::Key_V) << int(Qt::ControlModifier) << "" << "12345";
+        QTest::newRow("Ctrl+X without text") << int(Qt::Key_X) << int(Qt::ControlModifier) << "" << "12345";
+        QTest::newRow("Shift+Insert pastes as the context menu does")
             << int(Qt::Key_Insert) << int(Qt::ShiftModifier) << "" << "1237745";
     }
     void tastenMitPlattformtext() {
@@ -506,11 +506,11 @@ private slots:
     // the clipboard holds "77", EditR has "2" selected.
     void kuerzelTunNichts_data() {
         QTest::addColumn<int>("taste");
-        QTest::newRow("Strg+C") << int(Qt::Key_C);
-        QTest::newRow("Strg+X") << int(Qt::Key_X);
-        QTest::newRow("Strg+V") << int(Qt::Key_V);
-        QTest::newRow("Strg+Z") << int(Qt::Key_Z);
-        QTest::newRow("Strg+A") << int(Qt::Key_A);
+        QTest::newRow("Ctrl+C") << int(Qt::Key_C);
+        QTest::newRow("Ctrl+X") << int(Qt::Key_X);
+        QTest::newRow("Ctrl+V") << int(Qt::Key_V);
+        QTest::newRow("Ctrl+Z") << int(Qt::Key_Z);
+        QTest::newRow("Ctrl+A") << int(Qt::Key_A);
     }
     void kuerzelTunNichts() {
         QFETCH(int, taste);
@@ -660,11 +660,11 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("zwischenablage");
         QTest::addColumn<QString>("text");
-        QTest::newRow("Buchstabe") << "EditR" << "12a4" << "12a4";
-        QTest::newRow("Euro") << "EditR" << QStringLiteral("€5") << QStringLiteral("€5");
-        QTest::newRow("zu lang") << "EditR" << kDreissigZiffern + "99" << kDreissigZiffern;
-        QTest::newRow("Minus") << "EditNK" << "-5" << "-5";
-        QTest::newRow("Nachkommastellen zu lang") << "EditNK" << "1234567" << "123456";
+        QTest::newRow("letter") << "EditR" << "12a4" << "12a4";
+        QTest::newRow("euro") << "EditR" << QStringLiteral("€5") << QStringLiteral("€5");
+        QTest::newRow("too long") << "EditR" << kDreissigZiffern + "99" << kDreissigZiffern;
+        QTest::newRow("minus") << "EditNK" << "-5" << "-5";
+        QTest::newRow("places too long") << "EditNK" << "1234567" << "123456";
     }
     void einfuegen() {
         QFETCH(QString, name);
@@ -720,8 +720,8 @@ private slots:
     void sekundenNachGebietsschema_data() {
         QTest::addColumn<QLocale>("gebietsschema");
         QTest::addColumn<QString>("trenner");
-        QTest::newRow("deutsch") << QLocale(QLocale::German, QLocale::Germany) << ",";
-        QTest::newRow("englisch") << QLocale(QLocale::English, QLocale::UnitedStates) << ".";
+        QTest::newRow("German") << QLocale(QLocale::German, QLocale::Germany) << ",";
+        QTest::newRow("English") << QLocale(QLocale::English, QLocale::UnitedStates) << ".";
     }
     void sekundenNachGebietsschema() {
         QFETCH(QLocale, gebietsschema);

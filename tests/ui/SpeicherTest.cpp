@@ -42,9 +42,9 @@ private slots:
     void jedeAllokationDerDurchlaeufe_data() {
         QTest::addColumn<QString>("radikand");
         QTest::addColumn<int>("stellen");
-        QTest::newRow("2 mit 2000 Stellen") << "2" << 2000;
-        QTest::newRow("30 Ziffern mit 20000 Stellen") << kDreissigZiffern << 20000;
-        QTest::newRow("2 mit 60000 Stellen") << "2" << 60000;
+        QTest::newRow("2 with 2000 places") << "2" << 2000;
+        QTest::newRow("30 digits with 20000 places") << kDreissigZiffern << 20000;
+        QTest::newRow("2 with 60000 places") << "2" << 60000;
     }
     void jedeAllokationDerDurchlaeufe() {
         QFETCH(QString, radikand);
