@@ -1,7 +1,8 @@
-// Every size threshold of the long-number module and its kernels, in limbs:
-// where one algorithm starts to beat the next. Each was read off the
-// calibration benchmarks in bench/micro (figures and method in its README);
-// a threshold is about speed only, every algorithm gives the same limbs.
+// Every size threshold of the long-number module and its kernels: where one
+// algorithm starts to beat the next, in limbs unless said otherwise. Each comes
+// from the benchmarks in bench/micro (figures and method in its README;
+// kalibrierung-bench prints the crossovers it finds beside these values); a
+// threshold is about speed only, every algorithm gives the same limbs.
 #pragma once
 
 #include <cstddef>
@@ -45,10 +46,8 @@ inline constexpr std::size_t kKaratsubaQuadratSchwelle = 256;
 // of two, not limbs: a square of n limbs has the length above 2n - 1), one
 // thread for every kNttProFaden values of its three residue rows, up to
 // faeden(). Below it one thread is faster than a team's start and join.
-//   Measured 2026-12-30, AMD EPYC Zen 3, AVX2, 15 cores shared with other work (load 10 to 17),
-//   Debian 12, g++ 12 -O3, medians of 3: squares at lengths 2^15 and 2^16 on 1, 2, 4, 8, 15 threads,
+//   Measured 2026-12-30, AMD EPYC Zen 3, AVX2, 15 cores shared (load 10 to 17), g++ 12 -O3:
 //   kernel-bench --benchmark_filter='BM_TransformQuadratFaeden' --benchmark_repetitions=3
-//   (2^15: 0.55 ms on one thread, 0.45 on two, 0.56 on eight; 2^16: 2.4 ms, 1.5 on two, 1.5 on four)
 inline constexpr std::size_t kNttParallelAb = std::size_t{1} << 16;
 inline constexpr std::size_t kNttProFaden = std::size_t{1} << 15;
 
@@ -56,7 +55,7 @@ inline constexpr std::size_t kNttProFaden = std::size_t{1} << 15;
 // length c 2^k (c odd) of least cost, which wastes less of the transform on a
 // product just past a power of two.
 //   Measured 2026-12-30, AMD EPYC Zen 3, AVX2, one core of 15 shared with other work, g++ 12 -O3:
-//   kernel-bench --benchmark_filter='zeilenQuadrat' --benchmark_repetitions=3
+//   kalibrierung-bench --benchmark_filter='zeilenQuadrat' --benchmark_repetitions=3
 inline constexpr std::size_t kNttZeilenAb = std::size_t{1} << 16;
 
 }  // namespace LangZahlRechnen::Kern
