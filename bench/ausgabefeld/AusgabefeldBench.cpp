@@ -141,13 +141,3 @@ BENCHMARK_TEMPLATE(Rollschritt, Ausgabefeld)->Arg(0)->Arg(500)->Arg(1000)->Unit(
 BENCHMARK_TEMPLATE(Rollschritt, QPlainTextEdit)->Arg(0)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(Tippen, Ausgabefeld)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(Tippen, QPlainTextEdit)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

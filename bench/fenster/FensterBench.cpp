@@ -94,13 +94,3 @@ void Rollschritt(benchmark::State& state) {
 
 BENCHMARK(KlickBisGezeichnet)->Unit(benchmark::kMillisecond)->Repetitions(9);
 BENCHMARK(Rollschritt)->Arg(0)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond)->Repetitions(9);
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
