@@ -7,8 +7,9 @@
 #include <pty.h>
 #include <unistd.h>
 
-#include <gmp.h>
 #include <gtest/gtest.h>
+
+#include "Orakel.hpp"
 
 #include <string_view>
 #include <thread>
@@ -30,23 +31,10 @@ Ergebnis cli(std::vector<std::string> argumente, const char* programm = MIRTABO_
     return CliTest::starteGebautes(programm, aufruf);
 }
 
-// The four lines of sqrt(2) to nk places.
+// The four lines of sqrt(2) to nk places, by GMP, as mirtabo-cli writes them.
 std::string zeilenVonWurzelZwei(unsigned long nk) {
-    mpz_t w, k;
-    mpz_inits(w, k, nullptr);
-    mpz_ui_pow_ui(w, 100, nk);
-    mpz_mul_ui(w, w, 2);
-    mpz_sqrt(w, w);
-    mpz_mul(k, w, w);
-    const auto zeile = [](const mpz_t z, std::size_t stellen) {
-        std::string s(mpz_sizeinbase(z, 10) + 2, '\0');
-        mpz_get_str(s.data(), 10, z);
-        s.resize(s.find('\0'));
-        return s.insert(s.size() - stellen, 1, ',');
-    };
-    std::string z = "Wurzel=\n";
-    z.append(zeile(w, nk)).append("\nKontrolle=\n").append(zeile(k, 2 * nk)).append("\n");
-    mpz_clears(w, k, nullptr);
+    std::string z;
+    for (const std::string& zeile : Orakel::vierZeilen("2", nk)) z.append(zeile).append("\n");
     return z;
 }
 
