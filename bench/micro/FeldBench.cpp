@@ -8,16 +8,7 @@
 namespace LangZahlRechnen::Kern::Bench {
 namespace {
 
-void BM_FeldMul(benchmark::State& state) {
-    const auto n = static_cast<std::size_t>(state.range(0));
-    const TFeld a = feld(n, 1), b = feld(n, 2);
-    TFeld r;
-    for (auto _ : state) {
-        FeldMul(r, a, b);
-        benchmark::DoNotOptimize(r.data());
-    }
-}
-BENCHMARK(BM_FeldMul)->Apply(bisMillionLimbs);
+BENCHMARK(feldMul)->Name("BM_FeldMul")->Apply(bisMillionLimbs);
 
 // Radicands of n limbs.
 void BM_FeldISqrt(benchmark::State& state) {

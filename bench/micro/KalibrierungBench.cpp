@@ -90,16 +90,7 @@ void kleineGroessen(benchmark::internal::Benchmark* b) {
 }
 
 // FeldMul as it is at small sizes: its own loop below kMulSchwelle.
-void BM_FeldMulKlein(benchmark::State& state) {
-    const auto n = static_cast<std::size_t>(state.range(0));
-    const TFeld a = feld(n, 1), b = feld(n, 2);
-    TFeld r;
-    for (auto _ : state) {
-        FeldMul(r, a, b);
-        benchmark::DoNotOptimize(r.data());
-    }
-}
-BENCHMARK(BM_FeldMulKlein)->Apply(kleineGroessen);
+BENCHMARK(feldMul)->Name("BM_FeldMulKlein")->Apply(kleineGroessen);
 
 // The way FeldMul takes from kMulSchwelle on, at every size: operands copied
 // as FeldMul takes them, limbs converted, Kern::multipliziere, limbs back.

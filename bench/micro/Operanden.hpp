@@ -30,6 +30,17 @@ inline TFeld feld(std::size_t n, std::uint64_t saat) {
     return r;
 }
 
+// FeldMul of two random factors of n limbs.
+inline void feldMul(benchmark::State& state) {
+    const auto n = static_cast<std::size_t>(state.range(0));
+    const TFeld a = feld(n, 1), b = feld(n, 2);
+    TFeld r;
+    for (auto _ : state) {
+        FeldMul(r, a, b);
+        benchmark::DoNotOptimize(r.data());
+    }
+}
+
 // 10 to 10^6 limbs.
 inline void bisMillionLimbs(benchmark::internal::Benchmark* b) {
     for (long n : {10, 30, 100, 300, 1000, 3000, 10'000, 30'000, 100'000, 300'000, 1'000'000}) b->Arg(n);
