@@ -19,13 +19,10 @@ QString keinInteger(const QString& text) { return u'\'' + text + QStringLiteral(
 
 }  // namespace
 
-class FeindlicheEingabeTest : public QObject {
+class FeindlicheEingabeTest : public Fensterpruefung {
     Q_OBJECT
 
 private:
-    std::unique_ptr<Fensterbedienung> bedienung;
-
-    TLW& fenster() const { return bedienung->fenster(); }
     TLabeledEdit* feld(const QString& name) const { return name == "EditR" ? fenster().EditR : fenster().EditNK; }
 
     // A good run with the defaults, its label then replaced by the mark that a
@@ -67,14 +64,6 @@ private:
     }
 
 private slots:
-    void initTestCase() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
-
-    void init() {
-        bedienung = std::make_unique<Fensterbedienung>();
-        QVERIFY(bedienung->bereit());
-    }
-    void cleanup() { bedienung.reset(); }
-
     // The bad inputs every face is tested with (tests/faelle), both edits
     // pasted: QLineEdit keeps every pasted character, line breaks and control
     // characters included. Those longer than the edits take are the command

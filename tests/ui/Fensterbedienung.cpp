@@ -69,3 +69,12 @@ QStringList gmpZeilen(const QString& radikand, std::uint32_t nk) {
         zeilen << QString::fromStdString(zeile);
     return zeilen;
 }
+
+void Fensterpruefung::initTestCase() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
+
+void Fensterpruefung::init() {
+    bedienung = std::make_unique<Fensterbedienung>();
+    QVERIFY(bedienung->bereit());
+}
+
+void Fensterpruefung::cleanup() { bedienung.reset(); }

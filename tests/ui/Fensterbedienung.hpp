@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
@@ -56,4 +57,20 @@ public:
 private:
     std::unique_ptr<TLW> fenster_;
     bool bereit_ = false;
+};
+
+// The frame of a test class that drives a window of its own in every test
+// function, under the German locale: the slots initTestCase, init and cleanup,
+// which Qt Test finds in the base class too.
+class Fensterpruefung : public QObject {
+    Q_OBJECT
+
+protected:
+    std::unique_ptr<Fensterbedienung> bedienung;
+    TLW& fenster() const { return bedienung->fenster(); }
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
 };

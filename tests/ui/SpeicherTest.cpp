@@ -11,14 +11,10 @@
 #include "Fensterbedienung.hpp"
 #include "Speicherfalle.hpp"
 
-class SpeicherTest : public QObject {
+class SpeicherTest : public Fensterpruefung {
     Q_OBJECT
 
 private:
-    std::unique_ptr<Fensterbedienung> bedienung;
-
-    TLW& fenster() const { return bedienung->fenster(); }
-
     // The click alone under watch: the repaints after it are Qt's.
     Speicherfalle::Befund klickeUnterWache(std::size_t nummer) const {
         Speicherfalle::stelle(nummer);
@@ -29,14 +25,6 @@ private:
     }
 
 private slots:
-    void initTestCase() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
-
-    void init() {
-        bedienung = std::make_unique<Fensterbedienung>();
-        QVERIFY(bedienung->bereit());
-    }
-    void cleanup() { bedienung.reset(); }
-
     // The schoolbook products, the Karatsuba and transform kernels, and
     // numbers whose buffers come from the module's block cache.
     void jedeAllokationDerDurchlaeufe_data() {
