@@ -1,7 +1,6 @@
 // Whatever lands in the two edits through the clipboard: the run either gives
 // GMP's lines for it or ends with its message, leaving Ausgabe empty, LabelSek
 // as it was and the normal pointer, and the next run works.
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>

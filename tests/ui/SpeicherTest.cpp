@@ -2,7 +2,6 @@
 // turn: the box says so, Ausgabe keeps nothing, LabelSek stays, the pointer
 // comes back, and the same run then gives GMP's lines, whatever state the
 // failure left in the long-number module's caches.
-#include <memory>
 
 #include <QApplication>
 #include <QRegularExpression>
