@@ -21,9 +21,14 @@ const Ntt::Spektrum& Faktor::spektrum(std::size_t laenge) {
     return *spektrum_;
 }
 
+// A factor past its last product lets its transform go at once, not when it
+// goes out of scope: the memory of a transform is freed for the next product.
 void Faktor::verwendet(Faktor& x, Faktor& y) noexcept {
-    if (x.verwendungen_ > 0) --x.verwendungen_;
-    if (&y != &x && y.verwendungen_ > 0) --y.verwendungen_;
+    for (Faktor* f : {&x, &y}) {
+        if (f == &y && &y == &x) break;
+        if (f->verwendungen_ > 0) --f->verwendungen_;
+        if (f->verwendungen_ == 0) f->spektrum_.reset();
+    }
 }
 
 void Faktor::transformiert(std::span<Limb> out, Faktor& x, Faktor& y, std::size_t laenge, Ntt::Ergebnis e) {

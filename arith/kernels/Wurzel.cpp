@@ -51,6 +51,7 @@
 
 #include "Faktor.hpp"
 #include "Linearzeit.hpp"
+#include "Schwellen.hpp"
 
 namespace LangZahlRechnen::Kern {
 namespace {
@@ -159,15 +160,18 @@ Vorzeichenzahl abstandZuPotenz(std::span<const Limb> p, std::size_t u, std::size
 Zahl newtonSchritt(Faktor& aOben, const Zahl& y, std::size_t f, std::size_t F) {
     const std::size_t t = F + 2;
     Faktor fy(y, 2);
-    Zahl quadrat(2 * y.size());  // Y^2 B^2f
+    Zahl quadrat(2 * y.size());  // Y^2 B^2f, given back once A_t Y^2 is there
     multipliziere(quadrat, fy, fy);
-    Zahl p(t + quadrat.size());  // A_t Y^2 B^(t+2f)
-    {
-        Faktor fq(quadrat);
-        multipliziere(p, aOben, fq);
-    }
     // D' B^(F+2) = (B^(t+2f) - p) / B^2f, below 4.02 B^(f+1) in magnitude.
-    const Vorzeichenzahl d = abstandZuPotenz(p, 2 * f, t);
+    const Vorzeichenzahl d = [&] {
+        Zahl p(t + quadrat.size());  // A_t Y^2 B^(t+2f)
+        {
+            Faktor fq(quadrat);
+            multipliziere(p, aOben, fq);
+        }
+        quadrat = Zahl();
+        return abstandZuPotenz(p, 2 * f, t);
+    }();
     const Zahl dKurz = gekuerzt(d.betrag);
     assert(dKurz.size() <= f + 2);
     Faktor fd(dKurz);
@@ -184,48 +188,52 @@ Zahl newtonSchritt(Faktor& aOben, const Zahl& y, std::size_t f, std::size_t F) {
     return neu;
 }
 
-// y with f fractional limbs, |eps| <= 2 B^-f. aOben holds A_(f+2), which the
-// last step shares with Karp and Markstein's.
-Zahl reziprokeWurzel(const Radikand& a, std::size_t f, Faktor& aOben) {
+// y with f fractional limbs, |eps| <= 2 B^-f.
+Zahl reziprokeWurzel(const Radikand& a, std::size_t f) {
     std::vector<std::size_t> stufen;  // f, then ceil((f + 1) / 2), ... above 2
     for (std::size_t g = f; g > 2; g = (g + 2) / 2) stufen.push_back(g);
     Zahl y = saat(a);
     std::size_t g = 2;
     for (const std::size_t G : stufen | std::views::reverse) {
-        if (G == f) {
-            y = newtonSchritt(aOben, y, g, G);
-        } else {
-            Faktor fa(a.oben(G + 2));
-            y = newtonSchritt(fa, y, g, G);
-        }
+        Faktor fa(a.oben(G + 2));
+        y = newtonSchritt(fa, y, g, G);
         g = G;
     }
     return y;
 }
 
-// Karp and Markstein's step: the root within 1.001, k + 1 limbs; aOben
-// holds A_(f+2).
-Zahl karpMarkstein(const Radikand& a, Faktor& aOben, const Zahl& y, std::size_t f) {
+// Karp and Markstein's step: the root within 1.001, k + 1 limbs. A_(f+2)
+// takes its transform anew rather than keep the last Newton step's through
+// that step's larger products: one transform of the root's length for a
+// fifth less memory at the peak.
+Zahl karpMarkstein(const Radikand& a, const Zahl& y, std::size_t f) {
     const std::size_t k = a.k();
     Faktor fy(y, 2);
-    Zahl x(f + 2 + y.size());  // A_(f+2) Y B^(2f+2)
-    multipliziere(x, aOben, fy);
-    const Zahl s0(x.begin() + f + 2, x.end());  // X0 B^f, f + 2 limbs
-    const std::size_t n = zyklischeLaenge(f + 2);
-    Zahl quadrat(n);
-    {
-        Faktor fs(s0);
-        multipliziereZyklisch(quadrat, fs, fs);
-    }
-    const Vorzeichenzahl sigma = kleinerRest(falte(a.oben(2 * f), n), quadrat);
-    const Zahl sigmaKurz = gekuerzt(sigma.betrag);
+    const Zahl s0 = [&] {
+        Zahl x(f + 2 + y.size());  // A_(f+2) Y B^(2f+2)
+        Faktor aOben(a.oben(f + 2));
+        multipliziere(x, aOben, fy);
+        return Zahl(x.begin() + f + 2, x.end());  // X0 B^f, f + 2 limbs
+    }();
+    bool negativ = false;
+    const Zahl sigmaKurz = [&] {
+        const std::size_t n = zyklischeLaenge(f + 2);
+        Zahl quadrat(n);
+        {
+            Faktor fs(s0);
+            multipliziereZyklisch(quadrat, fs, fs);
+        }
+        const Vorzeichenzahl sigma = kleinerRest(falte(a.oben(2 * f), n), quadrat);
+        negativ = sigma.negativ;
+        return gekuerzt(sigma.betrag);
+    }();
     Faktor fsig(sigmaKurz);
     Zahl m(y.size() + sigmaKurz.size());
     multipliziere(m, fy, fsig);
     Zahl korrektur = ohneUntere(m, 3 * f - k);
     halbiere(korrektur);
     Zahl s = verschoben(s0, k - f);
-    if (sigma.negativ) {
+    if (negativ) {
         subtrahiere(s, korrektur);
     } else {
         addiere(s, korrektur);
@@ -264,6 +272,13 @@ void korrigiere(Zahl& s, const Radikand& a) {
 
 }  // namespace
 
+std::size_t spitzenbedarfWurzel(std::size_t n) noexcept {
+    const std::size_t kopie = 2 * n * sizeof(Limb);
+    if (n < kNttSchwelle) return kopie;
+    const std::size_t laenge = std::min(n, Ntt::kMaxLaenge);
+    return 5 * Ntt::spektrumBytes(laenge) + Ntt::tafelBytes(laenge) + kopie;
+}
+
 void radiziere(std::span<Limb> s, std::span<const Limb> a) {
     assert(s.size() == (a.size() + 1) / 2 && getrennt(s, a));
     std::fill(s.begin(), s.end(), 0);
@@ -276,9 +291,8 @@ void radiziere(std::span<Limb> s, std::span<const Limb> a) {
     std::copy_n(a.begin(), n, limbs.begin() + 2 * hub);
     const Radikand radikand(std::move(limbs));
     const std::size_t f = (k + 1) / 2 + 2;
-    Faktor aOben(radikand.oben(f + 2), 2);
-    const Zahl y = reziprokeWurzel(radikand, f, aOben);
-    Zahl wurzel = karpMarkstein(radikand, aOben, y, f);
+    const Zahl y = reziprokeWurzel(radikand, f);
+    Zahl wurzel = karpMarkstein(radikand, y, f);
     korrigiere(wurzel, radikand);
     std::copy_n(wurzel.begin() + hub, kA, s.begin());
 }

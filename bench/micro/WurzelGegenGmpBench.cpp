@@ -68,7 +68,7 @@ void BM_GmpSqrtZweiMalZehnHoch(benchmark::State& state) {
 }
 
 void stellen(benchmark::internal::Benchmark* b) {
-    for (long p : {1'000'000L, 10'000'000L, 100'000'000L}) b->Arg(p);
+    for (long p : {1'000L, 10'000L, 100'000L, 1'000'000L, 10'000'000L, 100'000'000L}) b->Arg(p);
     b->Unit(benchmark::kMillisecond)->UseRealTime();
 }
 BENCHMARK(BM_RadiziereZweiMalZehnHoch)->Apply(stellen);
