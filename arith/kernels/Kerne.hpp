@@ -26,12 +26,13 @@ void radiziere(std::span<Limb> s, std::span<const Limb> a);
 // included and the caller's operands not: an estimate for a check against the
 // memory a process has left. It is meant to fall short of the peak rather
 // than pass it, so that such a check never refuses what would fit: it counts
-// the transforms of the largest step (five of the root's length at once, one
+// the transforms of the largest step (three of the root's length at once, one
 // of the square's length), the tables for their rows and the radicand's copy,
 // and leaves out the smaller numbers beside them. Calibrated on the roots of
-// 2 * 10^(2P): the kernels' measured peak at P = 10^7 about 100 MB
-// (estimate 94 MB), at P = 10^8 949 MB (estimate 950 MB);
-// kernel-bench --benchmark_filter='Radiziere.*ZweiMalZehnHoch' under /usr/bin/time -v.
+// 2 * 10^(2P), the peak resident memory of the benchmark less its own
+// operands: at P = 10^7 about 68 MB (estimate 62 MB), at P = 10^8 about
+// 700 MB (estimate 642 MB); kernel-bench
+// --benchmark_filter='Radiziere.*ZweiMalZehnHoch/(10000000|100000000)/' under /usr/bin/time -v.
 std::size_t spitzenbedarfWurzel(std::size_t n) noexcept;
 std::size_t spitzenbedarfQuadrat(std::size_t n) noexcept;
 

@@ -1,5 +1,5 @@
 // The kernels' parallel loop, on OpenMP from the compiler (libgomp). Measured
-// against oneTBB on the transform (bench/micro/bench_faeden.cpp, README
+// against oneTBB on the transform (bench/micro/FaedenBench.cpp, README
 // there), TBB held up better on a machine loaded by other work, but Debian
 // ships TBB as a shared library only: the statically linked command line,
 // which starts in a third of the time of a dynamic one, would lose that for
@@ -26,9 +26,10 @@ private:
     void (*aufruf_)(const void*, std::size_t);
 };
 
-// f(i) for every i < n, on up to `faeden` threads; with one thread, or one
-// item, in the calling thread without the runtime. f must not throw. Each
-// i is one item of work, taken by whichever thread is free.
+// f(i) for every i < n, on up to `faeden` threads, fewer while other work
+// keeps the machine's cores busy (Parallel.cpp); with one thread, or one item,
+// in the calling thread without the runtime. f must not throw. Each i is one
+// item of work, taken by whichever thread is free.
 void jedes(std::size_t n, unsigned faeden, Aufgabe f);
 
 }  // namespace LangZahlRechnen::Kern

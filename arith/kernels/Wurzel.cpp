@@ -276,7 +276,7 @@ std::size_t spitzenbedarfWurzel(std::size_t n) noexcept {
     const std::size_t kopie = 2 * n * sizeof(Limb);
     if (n < kNttSchwelle) return kopie;
     const std::size_t laenge = std::min(n, Ntt::kMaxLaenge);
-    return 5 * Ntt::spektrumBytes(laenge) + Ntt::tafelBytes(laenge) + kopie;
+    return 3 * Ntt::spektrumBytes(laenge) + Ntt::tafelBytes(laenge) + kopie;
 }
 
 void radiziere(std::span<Limb> s, std::span<const Limb> a) {
