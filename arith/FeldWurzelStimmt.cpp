@@ -47,14 +47,15 @@ struct Stellen {
     }
 };
 
-// Calls arbeit(s) for every s < anzahl, the pieces shared among the module's
-// threads. The calling thread, which takes its share, reports the share of
+// Calls arbeit(s) for every s < anzahl, the pieces of work on `limbs` limbs in
+// all, shared among the module's threads. The calling thread, which takes its share, reports the share of
 // pieces done, mapped into [von, bis].
 template <class Arbeit>
-void verteilt(std::size_t anzahl, const Arbeit& arbeit, const Fortschritt& fortschritt, double von, double bis) {
+void verteilt(std::size_t anzahl, std::uint64_t limbs, const Arbeit& arbeit, const Fortschritt& fortschritt,
+              double von, double bis) {
     std::atomic<std::size_t> fertig{0};
     const std::thread::id rufer = std::this_thread::get_id();
-    Kern::jedes(anzahl, faeden(), [&](std::size_t s) {
+    Kern::jedes(anzahl, limbs >= Intern::kParallelAb ? faeden() : 1, [&](std::size_t s) {
         arbeit(s);
         const std::size_t f = fertig.fetch_add(1) + 1;
         if (fortschritt && std::this_thread::get_id() == rufer)
@@ -119,8 +120,8 @@ bool zwischenQuadraten(const Stellen& m, const Stellen& w, const Stellen& k, con
             strecken.push_back({von, static_cast<std::size_t>(std::min<std::uint64_t>(grenzen[g + 1] - von, kStueck))});
     std::vector<Wirkung> wirkungen(strecken.size());
     verteilt(
-        strecken.size(), [&](std::size_t s) { wirkungen[s] = wirkung(m, w, k, strecken[s]); }, fortschritt, 0,
-        anteil);
+        strecken.size(), grenzen.back(), [&](std::size_t s) { wirkungen[s] = wirkung(m, w, k, strecken[s]); },
+        fortschritt, 0, anteil);
     std::int64_t borgen = 0, uebertrag = 0;
     for (const Wirkung& x : wirkungen) {
         if (x.zuGross) return false;
@@ -240,7 +241,7 @@ std::array<Reste, 2> resteVonWundK(const Stellen& w, const Stellen& k, const Mod
             stuecke.push_back({z, a, std::min(kStueck, zahlen[z]->limbs.size() - a)});
     std::vector<Reste> ergebnis(stuecke.size());
     verteilt(
-        stuecke.size(),
+        stuecke.size(), w.limbs.size() + k.limbs.size(),
         [&](std::size_t s) {
             ergebnis[s] = reste(zahlen[stuecke[s].zahl]->limbs.subspan(stuecke[s].anfang, stuecke[s].laenge), mod);
         },

@@ -214,7 +214,7 @@ void FeldToStr(const TLangzahl& a, std::uint64_t nachkommastellen,
     std::string runde(9 * std::min(unter, kBlock * kRunde), '\0');
     for (std::size_t bis = unter; bis > 0;) {
         const std::size_t anzahl = std::min(bis, kBlock * kRunde);
-        Kern::jedes((anzahl + kBlock - 1) / kBlock, faeden(), [&](std::size_t j) {
+        Kern::jedes((anzahl + kBlock - 1) / kBlock, unter >= Intern::kParallelAb ? faeden() : 1, [&](std::size_t j) {
             char* p = runde.data() + 9 * kBlock * j;
             const std::size_t oberstes = bis - kBlock * j, ende = oberstes - std::min(kBlock, anzahl - kBlock * j);
             for (std::size_t i = oberstes; i-- > ende; p += 9) neunZiffern(p, limbs[i]);
