@@ -7,11 +7,14 @@
 // Operations take their operands by value and write an output variable that may
 // be the very variable passed as an operand.
 //
-// Threads: one thread at a time may use the module. Its operations share
-// caches of working memory and of transform tables with no lock, so two calls
-// that overlap in time may corrupt each other even on unrelated numbers; a
-// program that calls the module from several threads must let one call end
-// before the next begins.
+// Threads: any number of threads may call the module at once, each on numbers
+// of its own (a number is not shared between threads while one writes it); the
+// kernels lock the caches of working memory and transform tables they share.
+// The large operations also split their own work among threads: setzeFaeden
+// below sets how many, for the whole process. Each parallel loop runs on a team
+// no larger than the cores the 1-minute load average leaves idle, so a loaded
+// machine gets fewer threads than asked for (OMP_DYNAMIC=false in the
+// environment keeps the teams at the number set). The limbs never depend on it.
 #pragma once
 
 #include <cstddef>
@@ -25,8 +28,6 @@
 #include <string_view>
 #include <utility>
 #include <vector>
-
-#include "kernels/Faeden.hpp"
 
 namespace LangZahlRechnen {
 
@@ -64,6 +65,16 @@ private:
     Art art_;
     std::string meldung_;
 };
+
+// The cores this process may run on: the CPUs of its affinity mask, lowered to
+// its cgroup's CPU quota where one is set. At least 1. Reads the current state
+// each call.
+unsigned verfuegbareKerne();
+
+// Threads for the module's parallel work from now on, in every thread of the
+// process; 0 restores the default, verfuegbareKerne() as first asked.
+void setzeFaeden(unsigned n);
+unsigned faeden();
 
 // f(), with running out of memory (std::bad_alloc) raised as Fehler::speicher().
 template <class F>

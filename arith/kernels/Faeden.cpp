@@ -13,7 +13,7 @@
 #include <string>
 #include <thread>
 
-namespace LangZahlRechnen {
+namespace LangZahlRechnen::Kern {
 namespace {
 
 unsigned affinitaet() {
@@ -117,4 +117,4 @@ unsigned faeden() {
     return standard;
 }
 
-}  // namespace LangZahlRechnen
+}  // namespace LangZahlRechnen::Kern

@@ -1,9 +1,9 @@
-// How many threads the module's own parallel work may use. Declared in the
-// module's namespace and exported through LangZahlRechnen.hpp; the kernels
-// read the setting through faeden().
+// How many threads the kernels' parallel work may use. LangZahlRechnen.hpp
+// hands the setting on to the module's users; the kernels read it through
+// faeden().
 #pragma once
 
-namespace LangZahlRechnen {
+namespace LangZahlRechnen::Kern {
 
 // The cores this process may run on: the CPUs of its affinity mask, lowered to
 // its cgroup's CPU quota (cgroup v2 cpu.max, or v1 cfs_quota_us / cfs_period_us,
@@ -16,4 +16,4 @@ unsigned verfuegbareKerne();
 void setzeFaeden(unsigned n);
 unsigned faeden();
 
-}  // namespace LangZahlRechnen
+}  // namespace LangZahlRechnen::Kern
