@@ -17,6 +17,7 @@
 
 #include <clocale>
 #include <cstdio>
+#include <exception>
 #include <new>
 #include <optional>
 #include <string>
@@ -144,5 +145,8 @@ int main(int argc, char** argv) {
     } catch (const Mirtabo::Probenfehler& f) {
         melde(f.what());
         return kInternerFehler;
+    } catch (const std::exception& f) {
+        // Nothing else is expected; a message beats std::terminate's abort.
+        return melde(std::string("Interner Fehler: ") + f.what());
     }
 }

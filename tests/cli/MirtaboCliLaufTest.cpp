@@ -90,6 +90,18 @@ TEST(MirtaboCliLauf, ErgebnisOhneBestandeneProbeIstInternerFehlerMitStatusDrei) 
     EXPECT_TRUE(unberuehrt.aus == zeilenVonWurzelZwei(1000));
 }
 
+// An exception nobody expects ends the program with a message and status 1,
+// not with std::terminate.
+TEST(MirtaboCliLauf, UnerwarteteAusnahmeIstMeldungUndStatusEins) {
+    Aufruf aufruf;
+    aufruf.argumente = {"2", "1000"};
+    aufruf.umgebung = {"MIRTABO_KIPPEN=werfen"};
+    const Ergebnis e = CliTest::starteGebautes(MIRTABO_CLI_KIPPT, aufruf);
+    EXPECT_EQ(e.status, 1);
+    EXPECT_EQ(e.aus, "");
+    EXPECT_EQ(e.fehler, "Interner Fehler: unerwartet.\n");
+}
+
 TEST(MirtaboCliLauf, LaufOhneGenugSpeicherScheitertVorSeinemBeginn) {
     if (kMitAsan) GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit";
     // A gigabyte of address space: a billion places need more than that
