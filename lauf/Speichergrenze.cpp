@@ -78,7 +78,8 @@ bool hatOption(const std::string& optionen, std::string_view name) {
 // `grenze` and `belegt` name the files of one hierarchy's version.
 std::uint64_t freiBisZurWurzel(const std::string& wurzel, const Einhaengung& ein, std::string gruppe,
                                const char* grenze, const char* belegt, std::uint64_t keineGrenzeAb) {
-    if (ein.wurzel != "/" && gruppe.starts_with(ein.wurzel)) gruppe.erase(0, ein.wurzel.size());
+    const bool imMount = gruppe == ein.wurzel || gruppe.starts_with(ein.wurzel + "/");
+    if (ein.wurzel != "/" && imMount) gruppe.erase(0, ein.wurzel.size());
     std::uint64_t frei = kUnbegrenzt;
     for (;;) {
         const std::string ordner = wurzel + ein.ort + (gruppe == "/" ? "" : gruppe);

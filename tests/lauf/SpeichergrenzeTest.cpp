@@ -88,6 +88,33 @@ TEST_F(Dateibaum, GruppeAlsWurzelDesEinhaengepunktsUndFehlendeDateienOhneGrenze)
     EXPECT_EQ(cgroups(), kUnbegrenzt);
 }
 
+// The mount's root is a prefix of the group's path only up to a '/': a group
+// /kistenstapel does not lie in the root /kiste.
+TEST_F(Dateibaum, WurzelDesEinhaengepunktsNurBisZumSchraegstrich) {
+    struct Fall {
+        const char* label;
+        const char* gruppe;
+        const char* ordner;  // below sys/fs/cgroup, where the group's own limit lies
+        std::uint64_t frei;
+    };
+    for (const Fall& f : {Fall{"the mount's root itself", "/kiste", "", 3072},
+                          Fall{"a group below the mount's root", "/kiste/lauf", "lauf/", 2000},
+                          Fall{"a sibling sharing the root's name as a prefix", "/kistenstapel/lauf",
+                               "kistenstapel/lauf/", 1000}}) {
+        SCOPED_TRACE(f.label);
+        std::filesystem::remove_all(wurzel);
+        datei("proc/self/mountinfo", "30 25 0:26 /kiste /sys/fs/cgroup rw - cgroup2 cgroup2 rw\n");
+        datei("proc/self/cgroup", std::string("0::") + f.gruppe + "\n");
+        datei("sys/fs/cgroup/memory.max", "4096\n");
+        datei("sys/fs/cgroup/memory.current", "1024\n");
+        if (*f.ordner != '\0') {
+            datei(std::string("sys/fs/cgroup/") + f.ordner + "memory.max", std::to_string(f.frei + 48) + "\n");
+            datei(std::string("sys/fs/cgroup/") + f.ordner + "memory.current", "48\n");
+        }
+        EXPECT_EQ(cgroups(), f.frei);
+    }
+}
+
 TEST_F(Dateibaum, VerfuegbarerSpeicherMitFreiemSwap) {
     datei("proc/meminfo",
           "MemTotal:       24678072 kB\nMemFree:         1000000 kB\nMemAvailable:   23315656 kB\n"
