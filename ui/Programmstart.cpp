@@ -2,8 +2,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <mutex>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include <QApplication>
@@ -23,6 +25,15 @@ bool gesetzt(const char* variable) {
 bool brauchtAnzeige(std::string_view plattform) {
     const std::string_view name = plattform.substr(0, plattform.find(':'));
     return name == "xcb" || name.starts_with("wayland");
+}
+
+// Without WAYLAND_DISPLAY, Wayland's client library connects to the socket
+// wayland-0 in XDG_RUNTIME_DIR.
+bool waylandStandardSocket() {
+    if (!gesetzt("XDG_RUNTIME_DIR"))
+        return false;
+    std::error_code fehler;
+    return std::filesystem::is_socket(std::filesystem::path(std::getenv("XDG_RUNTIME_DIR")) / "wayland-0", fehler);
 }
 
 // A held message; Qt's context strings are literals and outlive it.
@@ -73,7 +84,7 @@ bool anzeigeFehlt(int argc, const char* const* argv) {
     std::string_view plattformen;
     if (gesetzt("QT_QPA_PLATFORM"))
         plattformen = std::getenv("QT_QPA_PLATFORM");
-    bool genannt = gesetzt("DISPLAY") || gesetzt("WAYLAND_DISPLAY");
+    bool genannt = gesetzt("DISPLAY") || gesetzt("WAYLAND_DISPLAY") || waylandStandardSocket();
     // As Qt reads its arguments: the last -platform wins, and X11 takes its
     // display from -display too.
     const auto ist = [](const char* arg, std::string_view name) {

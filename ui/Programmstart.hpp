@@ -15,8 +15,10 @@ inline constexpr const char* kKeineAnzeige =
 
 // Whether Qt would start on a platform that needs a display (X11 or Wayland,
 // as -platform, QT_QPA_PLATFORM or Qt's default chooses) while neither
-// DISPLAY, WAYLAND_DISPLAY nor X11's -display names one. A list of platforms
-// that offers one without a display (offscreen, minimal, vnc, ...) needs none.
+// DISPLAY, WAYLAND_DISPLAY nor X11's -display names one and Wayland's
+// default socket, wayland-0 in XDG_RUNTIME_DIR, does not exist. A list of
+// platforms that offers one without a display (offscreen, minimal, vnc, ...)
+// needs none.
 bool anzeigeFehlt(int argc, const char* const* argv);
 
 // While it is held, Qt's messages wait. A fatal one (no platform could be

@@ -18,13 +18,15 @@ pruefe() {
   local fall=$1
   shift
   local status=0
-  env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$@" "$mirtabo" 2>"$tmp/fehler" || status=$?
+  # No default Wayland socket either, whatever the session running the tests has.
+  env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM XDG_RUNTIME_DIR="$tmp" "$@" "$mirtabo" 2>"$tmp/fehler" || status=$?
   [[ $status == 1 ]] || fail "$fall: exit code $status, not 1; standard error: $(cat "$tmp/fehler")"
   [[ $(cat "$tmp/fehler") == "$satz" ]] || fail "$fall: standard error is not the one sentence: $(cat "$tmp/fehler")"
 }
 pruefe "no display set"
 pruefe "DISPLAY=:$nummer without a server" DISPLAY=":$nummer"
 pruefe "X11 chosen, no display" QT_QPA_PLATFORM=xcb
+pruefe "Wayland chosen, no socket" QT_QPA_PLATFORM=wayland
 
 # Still running after two seconds: it started; timeout ends it with 124.
 status=0
