@@ -3,7 +3,7 @@
 // library maps blocks of that size fresh from the system and unmaps them when
 // freed, so every one would cost a page fault per 4 KiB on first touch, about
 // as much as computing with it. Blocks of 64 KiB and more are kept in a small
-// cache when freed (vorrat.cpp says how much it keeps); smaller ones are
+// cache when freed (Vorrat.cpp says how much it keeps); smaller ones are
 // ordinary allocations. Safe from any number of threads.
 #pragma once
 
