@@ -1,9 +1,9 @@
-#include "Peer.hpp"
+#include "Vergleich.hpp"
 
 #include <cerrno>
 #include <cstdlib>
 
-namespace Peer {
+namespace Vergleich {
 namespace {
 
 bool nurZiffern(std::string_view s) {
@@ -48,4 +48,4 @@ int ende(const char* name) {
     return 0;
 }
 
-}  // namespace Peer
+}  // namespace Vergleich

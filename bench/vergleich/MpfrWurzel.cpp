@@ -3,7 +3,7 @@
 // mpfr_sqrt rounded toward zero at a precision that holds W = floor(sqrt(M))
 // and a bit more, so that its integer part (mpfr_rint_floor) is W; W^2 by
 // mpfr_sqr, exact at twice that precision; both as text by mpfr_get_str.
-#include "Peer.hpp"
+#include "Vergleich.hpp"
 
 #include <mpfr.h>
 
@@ -15,13 +15,13 @@ namespace {
 // The integer x as decimal digits.
 void zeile(const mpfr_t x, unsigned long stellen) {
     if (mpfr_zero_p(x)) {
-        Peer::zeile(stdout, "0", stellen);
+        Vergleich::zeile(stdout, "0", stellen);
         return;
     }
     const auto ziffern = static_cast<std::size_t>(std::ceil(mpfr_get_prec(x) * std::log10(2.0))) + 2;
     mpfr_exp_t vorKomma = 0;
     char* text = mpfr_get_str(nullptr, &vorKomma, 10, ziffern, x, MPFR_RNDN);
-    Peer::zeile(stdout, std::string_view(text, static_cast<std::size_t>(vorKomma)), stellen);
+    Vergleich::zeile(stdout, std::string_view(text, static_cast<std::size_t>(vorKomma)), stellen);
     mpfr_free_str(text);
 }
 
@@ -29,7 +29,7 @@ void zeile(const mpfr_t x, unsigned long stellen) {
 
 int main(int argc, char** argv) {
     unsigned long nk = 0;
-    if (!Peer::aufruf(argc, argv, "mpfr-wurzel", nk)) return 2;
+    if (!Vergleich::aufruf(argc, argv, "mpfr-wurzel", nk)) return 2;
     const std::string radikand = argv[1][0] != '\0' ? argv[1] : "0";
     const double bitsN = static_cast<double>(radikand.size()) * std::log2(10.0) + 2;
     const auto bitsM = static_cast<mpfr_prec_t>(bitsN + 2 * static_cast<double>(nk) * std::log2(10.0)) + 2;
@@ -51,5 +51,5 @@ int main(int argc, char** argv) {
     std::fputs("Kontrolle=\n", stdout);
     zeile(k, 2 * nk);
     mpfr_clears(m, n, w, k, nullptr);
-    return Peer::ende("mpfr-wurzel");
+    return Vergleich::ende("mpfr-wurzel");
 }

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string_view>
 
-namespace Peer {
+namespace Vergleich {
 
 // RADIKAND NACHKOMMASTELLEN in decimal digits; false, after a usage line on
 // standard error, for anything else.
@@ -20,4 +20,4 @@ void zeile(std::FILE* aus, std::string_view ziffern, unsigned long stellen);
 // Flushes standard output; 0, or 1 after the reason on standard error.
 int ende(const char* name);
 
-}  // namespace Peer
+}  // namespace Vergleich

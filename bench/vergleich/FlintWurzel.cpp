@@ -1,6 +1,6 @@
 // flint-wurzel RADIKAND NACHKOMMASTELLEN: mirtabo-cli's four lines computed by
 // FLINT, a peer for bench/compare: fmpz_sqrt, fmpz_mul and fmpz_get_str.
-#include "Peer.hpp"
+#include "Vergleich.hpp"
 
 #include <flint/fmpz.h>
 
@@ -10,7 +10,7 @@ namespace {
 
 void zeile(const fmpz_t z, unsigned long stellen) {
     char* ziffern = fmpz_get_str(nullptr, 10, z);
-    Peer::zeile(stdout, ziffern, stellen);
+    Vergleich::zeile(stdout, ziffern, stellen);
     flint_free(ziffern);
 }
 
@@ -18,7 +18,7 @@ void zeile(const fmpz_t z, unsigned long stellen) {
 
 int main(int argc, char** argv) {
     unsigned long nk = 0;
-    if (!Peer::aufruf(argc, argv, "flint-wurzel", nk)) return 2;
+    if (!Vergleich::aufruf(argc, argv, "flint-wurzel", nk)) return 2;
     fmpz_t n, w, k;
     fmpz_init(n);
     fmpz_init(w);
@@ -37,5 +37,5 @@ int main(int argc, char** argv) {
     fmpz_clear(n);
     fmpz_clear(w);
     fmpz_clear(k);
-    return Peer::ende("flint-wurzel");
+    return Vergleich::ende("flint-wurzel");
 }
