@@ -19,23 +19,15 @@
 #include <QKeyEvent>
 #include <QPixmap>
 #include <QPlainTextEdit>
-#include <QRandomGenerator>
 #include <QScrollBar>
 
 #include "Ausgabefeld.hpp"
+#include "Millionenzeilen.hpp"
 
 namespace {
 
-QString ziffern(qsizetype anzahl, quint32 saat) {
-    QRandomGenerator zufall(saat);
-    QString s(anzahl, Qt::Uninitialized);
-    for (QChar& c : s)
-        c = QChar(u'0' + zufall.bounded(10));
-    return s;
-}
-
 const QStringList& zeilen() {
-    static const QStringList z = {"Wurzel=", "1," + ziffern(1'000'000, 1), "Kontrolle=", "1," + ziffern(2'000'000, 2)};
+    static const QStringList z = Faelle::millionenZeilen();
     return z;
 }
 

@@ -4,30 +4,17 @@
 #include <QClipboard>
 #include <QImage>
 #include <QMenu>
-#include <QRandomGenerator>
 #include <QScrollBar>
 #include <QTest>
 #include <QTestEventList>
 
 #include "Ausgabefeld.hpp"
+#include "Millionenzeilen.hpp"
 
 namespace {
 
 const QStringList vierZeilen = {"Wurzel=", "1,41421356237309504880168", "Kontrolle=",
                                 "1,9999999999999999999999753242086479808039708224"};
-
-QString ziffern(qsizetype anzahl, quint32 saat) {
-    QRandomGenerator zufall(saat);
-    QString s(anzahl, Qt::Uninitialized);
-    for (QChar& c : s)
-        c = QChar(u'0' + zufall.bounded(10));
-    return s;
-}
-
-// The four lines of a run of a million places, in shape: a million and two million digits.
-QStringList millionenZeilen() {
-    return {"Wurzel=", "1," + ziffern(1'000'000, 1), "Kontrolle=", "1," + ziffern(2'000'000, 2)};
-}
 
 QString zwischenablage() { return QGuiApplication::clipboard()->text(); }
 
@@ -177,7 +164,7 @@ private slots:
     void allesKopieren_data() {
         QTest::addColumn<QStringList>("zeilen");
         QTest::newRow("four lines") << vierZeilen;
-        QTest::newRow("millions of digits") << millionenZeilen();
+        QTest::newRow("millions of digits") << Faelle::millionenZeilen();
     }
     // Ctrl+A, Ctrl+C and the menu's Select All, Copy give the lines joined by "\n", exactly.
     void allesKopieren() {
@@ -253,7 +240,7 @@ private slots:
     // Dragging over the start of a line of a million digits selects what the mouse went over;
     // Shift+End takes the rest of the line, and the view follows to its end.
     void auswahlUeberLangeZeile() {
-        const QStringList zeilen = millionenZeilen();
+        const QStringList zeilen = Faelle::millionenZeilen();
         const QString& lang = zeilen[1];
         fuelle(zeilen);
         ziehe(punkt(1, 0), punkt(1, 300));
@@ -274,7 +261,7 @@ private slots:
     // In the middle of the long line, a drag copies the slice under the mouse, and Shift+click
     // extends the selection from where it started.
     void auswahlMittenInLangerZeile() {
-        const QStringList zeilen = millionenZeilen();
+        const QStringList zeilen = Faelle::millionenZeilen();
         const QString& lang = zeilen[1];
         fuelle(zeilen);
         feld->horizontalScrollBar()->setValue(feld->horizontalScrollBar()->maximum() / 4);
@@ -298,7 +285,7 @@ private slots:
 
     // Scrolling to the end shows the last digits, at the right edge where they are painted.
     void rollenBisZumEnde() {
-        const QStringList zeilen = millionenZeilen();
+        const QStringList zeilen = Faelle::millionenZeilen();
         fuelle(zeilen);
         const qsizetype laenge = zeilen[3].size();
         QCOMPARE(feld->sichtbarerBereich(3).von, 0);
