@@ -15,6 +15,9 @@
 #include <string>
 #include <vector>
 
+// The module's internals, which only arith/ touches otherwise: the calibration
+// of kMulSchwelle times FeldMul's own conversion of limbs along with the
+// kernels it hands them to.
 #include "FeldIntern.hpp"
 #include "LangZahlRechnen.hpp"
 #include "Multiplikation.hpp"
