@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # cmake --install puts the program, its icon and its desktop entry where a
-# Linux desktop looks for them. Usage: install.sh BUILD-FOLDER
+# Linux desktop looks for them, and the manual pages, the copyright file and
+# the changelog where Debian keeps them. Usage: install.sh BUILD-FOLDER
 set -euo pipefail
 build=$1
 prefix=$(mktemp -d)
@@ -15,4 +16,8 @@ desktop=$prefix/share/applications/mirtabo.desktop
 for zeile in '[Desktop Entry]' 'Type=Application' 'Name=Mirtabo' 'Exec=mirtabo' 'Icon=mirtabo'; do
   grep -qxF "$zeile" "$desktop" || fail "$desktop lacks the line $zeile"
 done
-echo "install: program, icon and desktop entry in place"
+for datei in share/man/man1/mirtabo.1.gz share/man/man1/mirtabo-cli.1.gz share/doc/mirtabo/copyright \
+  share/doc/mirtabo/changelog.gz; do
+  [[ -s $prefix/$datei ]] || fail "no $datei"
+done
+echo "install: program, icon, desktop entry, manual pages, copyright and changelog in place"
