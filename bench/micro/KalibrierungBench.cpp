@@ -5,8 +5,8 @@
 // transform are each one level over the dispatch of Kern::multipliziere, which
 // is the choice the dispatch makes at that size. kMulSchwelle: FeldMul's own
 // extended-real loop against the way through the kernels (limbs converted to
-// integers and back). Also the scalar transform against AVX2, where the
-// processor has it.
+// integers and back). Intern::kParallelAb: a linear pass in one thread
+// against a team. Also the scalar transform against AVX2, where the processor has it.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -23,6 +23,8 @@
 #include "Multiplikation.hpp"
 #include "Ntt.hpp"
 #include "Operanden.hpp"
+#include "Parallel.hpp"
+#include "Faeden.hpp"
 
 namespace LangZahlRechnen::Kern::Bench {
 namespace {
@@ -87,6 +89,34 @@ BENCHMARK_CAPTURE(quadriereMit, JenseitsKaratsuba, quadriereKaratsuba)->Apply(je
 BENCHMARK_CAPTURE(quadriereMit, JenseitsNtt, quadriereNtt)->Apply(jenseitsGroessen);
 
 BENCHMARK_CAPTURE(transformQuadrat, Skalar, &Ntt::kSkalar)->Apply(transformGroessen);
+
+// A linear pass over n limbs, as the proof of a root and the digits of its
+// text make them: pieces of 4096 limbs, each limb a step of Horner's rule
+// modulo a prime, in the calling thread alone or by a team of every core the
+// process may use (fewer while other work keeps them busy), wall-clock time.
+void linearerDurchlauf(benchmark::State& state, bool team) {
+    constexpr std::size_t kStueck = 4096;
+    const auto n = static_cast<std::size_t>(state.range(0));
+    const auto limbs = zufallsLimbs(n, 10);
+    std::vector<std::uint64_t> reste((n + kStueck - 1) / kStueck);
+    for (auto _ : state) {
+        jedes(reste.size(), team ? faeden() : 1, [&](std::size_t j) {
+            std::uint64_t r = 0;
+            for (std::size_t i = j * kStueck; i < std::min(n, (j + 1) * kStueck); ++i)
+                r = (r * kBasis + limbs[i]) % 2'147'483'647;
+            reste[j] = r;
+        });
+        benchmark::DoNotOptimize(reste.data());
+    }
+}
+
+void linearGroessen(benchmark::internal::Benchmark* b) {
+    for (long n = 1L << 12; n <= 1L << 20; n *= 2) b->Arg(n);
+    b->Unit(benchmark::kMicrosecond)->UseRealTime();
+}
+
+BENCHMARK_CAPTURE(linearerDurchlauf, Allein, false)->Apply(linearGroessen);
+BENCHMARK_CAPTURE(linearerDurchlauf, Team, true)->Apply(linearGroessen);
 
 void kleineGroessen(benchmark::internal::Benchmark* b) {
     for (long n : {1, 2, 3, 4, 5, 6, 8, 10, 12, 16, 20, 24, 32, 48, 64}) b->Arg(n);
@@ -186,6 +216,8 @@ int main(int argc, char** argv) {
     bericht.uebergang("kKaratsubaSchwelle", kKaratsubaSchwelle, "multipliziereMit/Schule", "multipliziereMit/Karatsuba");
     bericht.uebergang("kKaratsubaQuadratSchwelle", kKaratsubaQuadratSchwelle, "quadriereMit/Schule",
                       "quadriereMit/Karatsuba");
+    bericht.uebergang("kParallelAb", LangZahlRechnen::Intern::kParallelAb, "linearerDurchlauf/Allein",
+                      "linearerDurchlauf/Team");
     benchmark::Shutdown();
     return 0;
 }

@@ -10,6 +10,8 @@
 #include "Orakel.hpp"
 
 #include <chrono>
+#include <cstdlib>
+#include <fstream>
 #include <random>
 
 using namespace LangZahlRechnen;
@@ -104,6 +106,30 @@ TEST(Wurzellauf, GrosseLaeufeWieGmp) {
         EXPECT_EQ(z, Orakel::vierZeilen(radikand, nk)) << nk;
         EXPECT_EQ(z[1].substr(0, 16), "351364182882014,");
     }
+}
+
+// Threads of this process, from /proc/self/status.
+int faedenDesProzesses() {
+    std::ifstream status("/proc/self/status");
+    for (std::string zeile; std::getline(status, zeile);)
+        if (zeile.starts_with("Threads:")) return std::stoi(zeile.substr(8));
+    return -1;
+}
+
+// A small run in a fresh process, with fixed teams of four threads asked
+// for: exit status 0 when its lines are GMP's and it started no thread.
+[[noreturn]] void kleinerLaufOhneFaeden(const char* nk) {
+    setenv("OMP_DYNAMIC", "false", 1);
+    setzeFaeden(4);
+    const std::string radikand = "123456789012345678901234567890";
+    const bool wieGmp = zeilen(radikand, nk) == Orakel::vierZeilen(radikand, std::stoul(nk));
+    std::exit(wieGmp && faedenDesProzesses() == 1 ? 0 : 1);
+}
+
+TEST(Wurzellauf, KleineLaeufeStartenKeinenFaden) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const char* nk : {"1000", "10000", "100000"})
+        EXPECT_EXIT(kleinerLaufOhneFaeden(nk), ::testing::ExitedWithCode(0), "") << nk;
 }
 
 TEST(Wurzellauf, FehleingabeWirftFehlerOhneDieUhrZuStarten) {
