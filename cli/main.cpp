@@ -120,8 +120,10 @@ int rechne(std::string_view radikand, std::string_view nachkommastellen, bool mi
 
 int main(int argc, char** argv) {
     // The user's locale gives the seconds their decimal separator and the
-    // system's reasons their language; the digits follow no locale.
-    std::setlocale(LC_ALL, "");
+    // system's reasons their language and its characters; the digits follow
+    // no locale. Only those three categories: loading all of them would take
+    // a tenth of a run of a thousand places.
+    for (const int kategorie : {LC_CTYPE, LC_MESSAGES, LC_NUMERIC}) std::setlocale(kategorie, "");
     std::string meldung;
     const std::optional<MirtaboCli::Optionen> optionen = MirtaboCli::optionenLesen(argc, argv, meldung);
     if (!optionen) return melde(meldung);
