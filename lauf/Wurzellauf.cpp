@@ -56,6 +56,12 @@ std::uint64_t speicherbedarf(std::uint64_t radikandStellen, std::uint64_t nk, bo
     return std::max({LangZahlRechnen::FeldISqrtBytes(stellen), wurzel + quadrat, wurzel + quadrat + zeilen});
 }
 
+// A run that needs no more than this is not held against the limits: reading
+// them from /proc and the control groups' files takes a fifth of a whole run
+// of ten thousand places, and a process left with less than this fails its
+// first allocations with the same message anyway.
+constexpr std::uint64_t kOhnePruefungBis = std::uint64_t{1} << 20;
+
 std::uint64_t zufallszahl() {
     std::random_device quelle;
     return (std::uint64_t{quelle()} << 32) ^ quelle();
@@ -68,8 +74,8 @@ Wurzelergebnis rechnung(std::string_view radikand, std::string_view nachkommaste
     Wurzelergebnis ergebnis;
     ergebnis.nachkommastellen = nachkommastellenAusText(nachkommastellen);
     const std::uint64_t nk = ergebnis.nachkommastellen;
-    if (speicherbedarf(LangZahlRechnen::FeldStellen(m), nk, zeilenImSpeicher) > speicherFrei())
-        throw Fehler::speicher();
+    const std::uint64_t bedarf = speicherbedarf(LangZahlRechnen::FeldStellen(m), nk, zeilenImSpeicher);
+    if (bedarf > kOhnePruefungBis && bedarf > speicherFrei()) throw Fehler::speicher();
 
     {
         Messung messung(begleiter);
