@@ -27,8 +27,8 @@ void radiziere(std::span<Limb> s, std::span<const Limb> a);
 // memory a process has left. It is meant to fall short of the peak rather
 // than pass it, so that such a check never refuses what would fit: it counts
 // the transforms of the largest step (three of the root's length at once, one
-// of the square's length), the tables for their rows and the radicand's copy,
-// and leaves out the smaller numbers beside them. Calibrated on the roots of
+// of the square's length) and the tables for their rows, and leaves out the
+// smaller numbers beside them. Calibrated on the roots of
 // 2 * 10^(2P), the peak resident memory of the benchmark less its own
 // operands: at P = 10^7 about 68 MB (estimate 62 MB), at P = 10^8 about
 // 700 MB (estimate 642 MB); kernel-bench

@@ -112,17 +112,29 @@ Vorzeichenzahl kleinerRest(std::span<const Limb> x, std::span<const Limb> y) {
     return d;
 }
 
+// The radicand as 2k limbs, read where the caller holds it: an odd length
+// has a zero top limb, which no span below holds, since a zero top limb
+// changes no value. Only a radicand lifted by zero limbs (kMinWurzelLimbs)
+// is a copy, of a few limbs.
 class Radikand {
 public:
-    explicit Radikand(Zahl limbs) : limbs_(std::move(limbs)), k_(limbs_.size() / 2) {}
+    // a without zero top limbs, lifted by `hub` zero limbs on each side of the root.
+    Radikand(std::span<const Limb> a, std::size_t hub) : limbs_(a) {
+        if (hub > 0) {
+            hub_ = verschoben(a, 2 * hub);
+            limbs_ = hub_;
+        }
+        k_ = (limbs_.size() + 1) / 2;
+    }
 
     std::size_t k() const noexcept { return k_; }
     std::span<const Limb> alle() const noexcept { return limbs_; }
-    // The top t limbs: A_t B^t.
-    std::span<const Limb> oben(std::size_t t) const noexcept { return alle().last(t); }
+    // The top t limbs, A_t B^t, without the zero top limb of an odd length.
+    std::span<const Limb> oben(std::size_t t) const noexcept { return limbs_.last(t - (2 * k_ - limbs_.size())); }
 
 private:
-    Zahl limbs_;
+    Zahl hub_;
+    std::span<const Limb> limbs_;
     std::size_t k_;
 };
 
@@ -164,10 +176,10 @@ Zahl newtonSchritt(Faktor& aOben, const Zahl& y, std::size_t f, std::size_t F) {
     multipliziere(quadrat, fy, fy);
     // D' B^(F+2) = (B^(t+2f) - p) / B^2f, below 4.02 B^(f+1) in magnitude.
     const Vorzeichenzahl d = [&] {
-        Zahl p(t + quadrat.size());  // A_t Y^2 B^(t+2f)
+        Zahl p(t + quadrat.size());  // A_t Y^2 B^(t+2f), its top limb 0 where A_t's is
         {
             Faktor fq(quadrat);
-            multipliziere(p, aOben, fq);
+            multipliziere(std::span(p).first(aOben.limbs().size() + quadrat.size()), aOben, fq);
         }
         quadrat = Zahl();
         return abstandZuPotenz(p, 2 * f, t);
@@ -212,7 +224,7 @@ Zahl karpMarkstein(const Radikand& a, const Zahl& y, std::size_t f) {
     const Zahl s0 = [&] {
         Zahl x(f + 2 + y.size());  // A_(f+2) Y B^(2f+2)
         Faktor aOben(a.oben(f + 2));
-        multipliziere(x, aOben, fy);
+        multipliziere(std::span(x).first(aOben.limbs().size() + y.size()), aOben, fy);
         return Zahl(x.begin() + f + 2, x.end());  // X0 B^f, f + 2 limbs
     }();
     bool negativ = false;
@@ -273,10 +285,9 @@ void korrigiere(Zahl& s, const Radikand& a) {
 }  // namespace
 
 std::size_t spitzenbedarfWurzel(std::size_t n) noexcept {
-    const std::size_t kopie = 2 * n * sizeof(Limb);
-    if (n < kNttSchwelle) return kopie;
+    if (n < kNttSchwelle) return 0;
     const std::size_t laenge = std::min(n, Ntt::kMaxLaenge);
-    return 3 * Ntt::spektrumBytes(laenge) + Ntt::tafelBytes(laenge) + kopie;
+    return 3 * Ntt::spektrumBytes(laenge) + Ntt::tafelBytes(laenge);
 }
 
 void radiziere(std::span<Limb> s, std::span<const Limb> a) {
@@ -287,9 +298,7 @@ void radiziere(std::span<Limb> s, std::span<const Limb> a) {
     const std::size_t kA = (n + 1) / 2;
     const std::size_t hub = kA < kMinWurzelLimbs ? kMinWurzelLimbs - kA : 0;
     const std::size_t k = kA + hub;
-    Zahl limbs(2 * k, 0);
-    std::copy_n(a.begin(), n, limbs.begin() + 2 * hub);
-    const Radikand radikand(std::move(limbs));
+    const Radikand radikand(a.first(n), hub);
     const std::size_t f = (k + 1) / 2 + 2;
     const Zahl y = reziprokeWurzel(radikand, f);
     Zahl wurzel = karpMarkstein(radikand, y, f);
