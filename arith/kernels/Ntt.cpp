@@ -6,6 +6,7 @@
 #include <bit>
 #include <cassert>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 #include "Faeden.hpp"
@@ -41,7 +42,7 @@ private:
         const std::size_t oben = stufen_.load(std::memory_order_relaxed);
         const std::size_t h = oben == 0 ? 1 : 2 * oben;
         const std::size_t index = std::countr_zero(h);
-        Puffer w(h), ws(h);
+        Block w(h), ws(h);
         if (h == 1) {
             w.data()[0] = 1;
             ws.data()[0] = shoupBarrett(1);
@@ -75,8 +76,27 @@ private:
         return static_cast<std::uint32_t>(q);
     }
 
-    struct Block {
-        Puffer w{0}, ws{0};
+    // A level's factors, apart from the block cache: they stay for the life of
+    // the process.
+    class Block {
+    public:
+        explicit Block(std::size_t n = 0)
+            : daten_(n > 0 ? static_cast<std::uint32_t*>(nimmDauerblock(n * sizeof(std::uint32_t))) : nullptr) {}
+        ~Block() {
+            if (daten_ != nullptr) gibDauerblock(daten_);
+        }
+        Block(Block&& o) noexcept : daten_(std::exchange(o.daten_, nullptr)) {}
+        Block& operator=(Block&& o) noexcept {
+            std::swap(daten_, o.daten_);
+            return *this;
+        }
+        std::uint32_t* data() const noexcept { return daten_; }
+
+    private:
+        std::uint32_t* daten_;
+    };
+    struct Stufenbloecke {
+        Block w, ws;
     };
 
     Primzahl p_;
@@ -84,7 +104,7 @@ private:
     std::atomic<std::size_t> stufen_{0};  // the highest level there
     std::mutex wachsen_;
     Drehfaktoren tafel_{};
-    std::array<Block, kMaxLog> bloecke_;
+    std::array<Stufenbloecke, kMaxLog> bloecke_;
 };
 
 const Drehfaktoren& drehfaktoren(std::size_t prim, std::size_t laenge) {

@@ -17,6 +17,18 @@ namespace LangZahlRechnen::Kern {
 void* nimmBlock(std::size_t bytes);
 void gibBlock(void* block, std::size_t bytes) noexcept;
 
+// Makes the cache hold one free range of at least `bytes` (none under
+// AddressSanitizer), so that the blocks of a computation whose largest step
+// needs that much together are cut from pages that the smaller steps before
+// it touched already.
+void reserviere(std::size_t bytes);
+
+// For what lives as long as the process (the transforms' tables), apart from
+// the cache so that it pins none of its ranges: 64-byte aligned, on huge
+// pages from 4 MiB on like the cache's blocks.
+void* nimmDauerblock(std::size_t bytes);
+void gibDauerblock(void* block) noexcept;
+
 template <class T>
 struct VorratsAllokator {
     using value_type = T;

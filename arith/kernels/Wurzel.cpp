@@ -299,6 +299,7 @@ void radiziere(std::span<Limb> s, std::span<const Limb> a) {
     const std::size_t hub = kA < kMinWurzelLimbs ? kMinWurzelLimbs - kA : 0;
     const std::size_t k = kA + hub;
     const Radikand radikand(a.first(n), hub);
+    if (k >= kNttSchwelle) reserviere(3 * Ntt::spektrumBytes(std::min(k, Ntt::kMaxLaenge)));
     const std::size_t f = (k + 1) / 2 + 2;
     const Zahl y = reziprokeWurzel(radikand, f);
     Zahl wurzel = karpMarkstein(radikand, y, f);

@@ -6,7 +6,10 @@
 
 #include <sched.h>
 
+#include <array>
+#include <cstring>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "KernTestHilfe.hpp"
@@ -14,6 +17,7 @@
 #include "Kerne.hpp"
 #include "Faeden.hpp"
 #include "Ntt.hpp"
+#include "Vorrat.hpp"
 
 namespace LangZahlRechnen::Kern::Test {
 namespace {
@@ -151,6 +155,41 @@ TEST(Faeden, VieleThreadsZugleichMitEigenenZahlen) {
     }
     for (std::thread& t : threads) t.join();
     setzeFaeden(0);
+    for (int t = 0; t < kThreads; ++t) EXPECT_EQ(fehler[t], 0) << "thread " << t;
+}
+
+// Blocks cut from shared ranges and joined again by several threads at once:
+// each block keeps the bytes its thread wrote until it is given back.
+TEST(Faeden, VorratGibtJedemThreadEigeneBloecke) {
+    constexpr int kThreads = 4, kRunden = 300, kPlaetze = 3;
+    std::vector<int> fehler(kThreads, 0);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([t, &fehler] {
+            std::mt19937_64 zufall(7 + t);
+            std::array<std::pair<unsigned char*, std::size_t>, kPlaetze> bloecke{};
+            const auto pruefe = [&](int platz) {
+                const auto [block, bytes] = bloecke[platz];
+                const auto zeichen = static_cast<unsigned char>(kPlaetze * t + platz + 1);
+                for (std::size_t i = 0; i < bytes; i += 4093) fehler[t] += block[i] != zeichen;
+                fehler[t] += block[bytes - 1] != zeichen;
+                gibBlock(block, bytes);
+            };
+            for (int runde = 0; runde < kRunden; ++runde) {
+                const int platz = static_cast<int>(zufall() % kPlaetze);
+                if (bloecke[platz].first != nullptr) pruefe(platz);
+                if (zufall() % 16 == 0) reserviere((std::size_t{1} << 20) + zufall() % (std::size_t{4} << 20));
+                const std::size_t bytes = (std::size_t{64} << 10) + zufall() % (std::size_t{2} << 20);
+                auto* block = static_cast<unsigned char*>(nimmBlock(bytes));
+                std::memset(block, kPlaetze * t + platz + 1, bytes);
+                bloecke[platz] = {block, bytes};
+            }
+            for (int platz = 0; platz < kPlaetze; ++platz) {
+                if (bloecke[platz].first != nullptr) pruefe(platz);
+            }
+        });
+    }
+    for (std::thread& t : threads) t.join();
     for (int t = 0; t < kThreads; ++t) EXPECT_EQ(fehler[t], 0) << "thread " << t;
 }
 
