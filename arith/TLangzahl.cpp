@@ -165,13 +165,7 @@ void FeldISqrt(TLangzahl& r, const TLangzahl& a) {
     const std::size_t laenge = unten + oben.size();
     const std::size_t wurzelLaenge = (laenge + 1) / 2;
     auto wurzel = Intern::neueLimbs(wurzelLaenge);
-    {
-        // The kernel wants every limb in place, the zeros below too.
-        auto radikand = Intern::neueLimbs(laenge);
-        std::fill_n(radikand.get(), unten, Limb{0});
-        std::copy(oben.begin(), oben.end(), radikand.get() + unten);
-        alsSpeicherfehler([&] { Kern::radiziere({wurzel.get(), wurzelLaenge}, {radikand.get(), laenge}); });
-    }
+    alsSpeicherfehler([&] { Kern::radiziere({wurzel.get(), wurzelLaenge}, oben, unten); });
     Zugriff::setze(r, std::move(wurzel), wurzelLaenge, 0);
 }
 
@@ -236,10 +230,11 @@ void FeldToStr(const TLangzahl& a, std::uint64_t nachkommastellen,
 constexpr std::uint64_t kSpektrumBytes = 12;
 
 std::uint64_t FeldISqrtBytes(std::uint64_t stellen) noexcept {
-    // The radicand with all its limbs, the root, and the spectrum of the
-    // root's last square, which the kernel checks the root by.
-    const std::uint64_t limbs = (stellen + 8) / 9, wurzel = (limbs + 1) / 2;
-    return sizeof(Limb) * (limbs + wurzel) + kSpektrumBytes * wurzel;
+    // The root and the spectrum of its last square, which the kernel checks
+    // the root by; the radicand is read where it is held, its zero limbs
+    // below not at all.
+    const std::uint64_t wurzel = ((stellen + 8) / 9 + 1) / 2;
+    return (sizeof(Limb) + kSpektrumBytes) * wurzel;
 }
 
 std::uint64_t FeldSqrBytes(std::uint64_t stellen) noexcept {

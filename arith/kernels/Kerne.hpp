@@ -18,8 +18,9 @@ void multipliziere(std::span<Limb> out, std::span<const Limb> a, std::span<const
 // out := a * a. out.size() == 2 * a.size(); out does not overlap a.
 void quadriere(std::span<Limb> out, std::span<const Limb> a);
 
-// s := floor(sqrt(a)). s.size() == (a.size() + 1) / 2; a may have zero top limbs.
-void radiziere(std::span<Limb> s, std::span<const Limb> a);
+// s := floor(sqrt(a B^unten)). s.size() == (a.size() + unten + 1) / 2; a may
+// have zero top limbs. The zero limbs below a are read, not held.
+void radiziere(std::span<Limb> s, std::span<const Limb> a, std::size_t unten = 0);
 
 // The most bytes the kernels hold at once for radiziere of a radicand whose
 // root has n limbs, and for quadriere of n limbs, the transforms' tables

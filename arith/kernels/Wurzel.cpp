@@ -112,36 +112,51 @@ Vorzeichenzahl kleinerRest(std::span<const Limb> x, std::span<const Limb> y) {
     return d;
 }
 
-// The radicand as 2k limbs, read where the caller holds it: an odd length
-// has a zero top limb, which no span below holds, since a zero top limb
-// changes no value. Only a radicand lifted by zero limbs (kMinWurzelLimbs)
-// is a copy, of a few limbs.
+// A number as the limbs held times B^unten.
+struct Teil {
+    std::span<const Limb> limbs;
+    std::size_t unten;
+};
+
+// x B^unten reduced modulo B^n - 1: x's residue turned by unten mod n limbs
+// (B^n = 1).
+Zahl falte(const Teil& x, std::size_t n) {
+    Zahl r = Kern::falte(x.limbs, n);
+    std::rotate(r.begin(), r.end() - static_cast<std::ptrdiff_t>(x.unten % n), r.end());
+    return r;
+}
+
+// The radicand as 2k limbs, read where the caller holds it: the zero limbs
+// below the held ones and the zero top limb of an odd length are in no span,
+// and a product with a part of it is that of its held limbs, shifted. A
+// radicand N 100^P of a few digits thus costs none of the root's transforms.
 class Radikand {
 public:
-    // a without zero top limbs, lifted by `hub` zero limbs on each side of the root.
-    Radikand(std::span<const Limb> a, std::size_t hub) : limbs_(a) {
-        if (hub > 0) {
-            hub_ = verschoben(a, 2 * hub);
-            limbs_ = hub_;
-        }
-        k_ = (limbs_.size() + 1) / 2;
-    }
+    // a B^unten, a without zero top limbs.
+    Radikand(std::span<const Limb> a, std::size_t unten)
+        : limbs_(a), unten_(unten), k_((a.size() + unten + 1) / 2) {}
 
     std::size_t k() const noexcept { return k_; }
-    std::span<const Limb> alle() const noexcept { return limbs_; }
-    // The top t limbs, A_t B^t, without the zero top limb of an odd length.
-    std::span<const Limb> oben(std::size_t t) const noexcept { return limbs_.last(t - (2 * k_ - limbs_.size())); }
+    Teil alle() const noexcept { return {limbs_, unten_}; }
+    // The top t limbs, A_t B^t.
+    Teil oben(std::size_t t) const noexcept {
+        const std::size_t echt = t - (2 * k_ - limbs_.size() - unten_);
+        const std::size_t gehalten = std::min(echt, limbs_.size());
+        return {limbs_.last(gehalten), echt - gehalten};
+    }
 
 private:
-    Zahl hub_;
     std::span<const Limb> limbs_;
+    std::size_t unten_;
     std::size_t k_;
 };
 
 // y = floor(B^2 / sqrt(A_5)) = floor(sqrt(B^9 / v)) with v = A_5 B^5 < B^5.
 Zahl saat(const Radikand& a) {
+    const Teil oben = a.oben(5);
     long double v = 0;
-    for (const Limb l : a.oben(5) | std::views::reverse) v = v * kBasis + l;
+    for (const Limb l : oben.limbs | std::views::reverse) v = v * kBasis + l;
+    for (std::size_t i = 0; i < oben.unten; ++i) v *= kBasis;
     auto y = static_cast<unsigned __int128>(std::sqrt(1e81L / v));  // in (B^2, B^3]
     Zahl r(4);
     for (Limb& l : r) {
@@ -168,18 +183,18 @@ Vorzeichenzahl abstandZuPotenz(std::span<const Limb> p, std::size_t u, std::size
 }
 
 // Newton's step from f to F fractional limbs; y has f + 2 limbs, the result
-// F + 2; aOben holds A_t, t = F + 2.
-Zahl newtonSchritt(Faktor& aOben, const Zahl& y, std::size_t f, std::size_t F) {
+// F + 2; aOben B^aUnten is A_t B^t, t = F + 2.
+Zahl newtonSchritt(Faktor& aOben, std::size_t aUnten, const Zahl& y, std::size_t f, std::size_t F) {
     const std::size_t t = F + 2;
     Faktor fy(y, 2);
     Zahl quadrat(2 * y.size());  // Y^2 B^2f, given back once A_t Y^2 is there
     multipliziere(quadrat, fy, fy);
     // D' B^(F+2) = (B^(t+2f) - p) / B^2f, below 4.02 B^(f+1) in magnitude.
     const Vorzeichenzahl d = [&] {
-        Zahl p(t + quadrat.size());  // A_t Y^2 B^(t+2f), its top limb 0 where A_t's is
+        Zahl p(t + quadrat.size());  // A_t Y^2 B^(t+2f)
         {
             Faktor fq(quadrat);
-            multipliziere(std::span(p).first(aOben.limbs().size() + quadrat.size()), aOben, fq);
+            multipliziere(std::span(p).subspan(aUnten, aOben.limbs().size() + quadrat.size()), aOben, fq);
         }
         quadrat = Zahl();
         return abstandZuPotenz(p, 2 * f, t);
@@ -207,8 +222,9 @@ Zahl reziprokeWurzel(const Radikand& a, std::size_t f) {
     Zahl y = saat(a);
     std::size_t g = 2;
     for (const std::size_t G : stufen | std::views::reverse) {
-        Faktor fa(a.oben(G + 2));
-        y = newtonSchritt(fa, y, g, G);
+        const Teil oben = a.oben(G + 2);
+        Faktor fa(oben.limbs);
+        y = newtonSchritt(fa, oben.unten, y, g, G);
         g = G;
     }
     return y;
@@ -223,8 +239,9 @@ Zahl karpMarkstein(const Radikand& a, const Zahl& y, std::size_t f) {
     Faktor fy(y, 2);
     const Zahl s0 = [&] {
         Zahl x(f + 2 + y.size());  // A_(f+2) Y B^(2f+2)
-        Faktor aOben(a.oben(f + 2));
-        multipliziere(std::span(x).first(aOben.limbs().size() + y.size()), aOben, fy);
+        const Teil oben = a.oben(f + 2);
+        Faktor aOben(oben.limbs);
+        multipliziere(std::span(x).subspan(oben.unten, oben.limbs.size() + y.size()), aOben, fy);
         return Zahl(x.begin() + f + 2, x.end());  // X0 B^f, f + 2 limbs
     }();
     bool negativ = false;
@@ -285,20 +302,20 @@ void korrigiere(Zahl& s, const Radikand& a) {
 }  // namespace
 
 std::size_t spitzenbedarfWurzel(std::size_t n) noexcept {
-    if (n < kNttSchwelle) return 0;
-    const std::size_t laenge = std::min(n, Ntt::kMaxLaenge);
-    return 3 * Ntt::spektrumBytes(laenge) + Ntt::tafelBytes(laenge);
+    if (n + 1 < kNttQuadratSchwelle) return 0;
+    const std::size_t laenge = std::min(n + 1, Ntt::kMaxLaenge);
+    return Ntt::spektrumBytes(laenge) + Ntt::tafelBytes(laenge);
 }
 
-void radiziere(std::span<Limb> s, std::span<const Limb> a) {
-    assert(s.size() == (a.size() + 1) / 2 && getrennt(s, a));
+void radiziere(std::span<Limb> s, std::span<const Limb> a, std::size_t unten) {
+    assert(s.size() == (a.size() + unten + 1) / 2 && getrennt(s, a));
     std::fill(s.begin(), s.end(), 0);
     const std::size_t n = signifikant(a);
     if (n == 0) return;
-    const std::size_t kA = (n + 1) / 2;
+    const std::size_t kA = (n + unten + 1) / 2;
     const std::size_t hub = kA < kMinWurzelLimbs ? kMinWurzelLimbs - kA : 0;
     const std::size_t k = kA + hub;
-    const Radikand radikand(a.first(n), hub);
+    const Radikand radikand(a.first(n), unten + 2 * hub);
     if (k >= kNttSchwelle) reserviere(3 * Ntt::spektrumBytes(std::min(k, Ntt::kMaxLaenge)));
     const std::size_t f = (k + 1) / 2 + 2;
     const Zahl y = reziprokeWurzel(radikand, f);

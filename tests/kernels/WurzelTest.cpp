@@ -107,6 +107,28 @@ TEST(Radiziere, NullenObenAufDemRadikanden) {
     EXPECT_EQ(s, Limbfolge(3, 0));
 }
 
+// a B^unten with the zero limbs below only counted gives the root of the
+// radicand with them in place: few limbs held under many zeros (as in the
+// run's N 100^P, whose products with the radicand's top are then short) and
+// many held over a few, lengths odd and even.
+TEST(Radiziere, NullenUntenNurGezaehlt) {
+    std::mt19937_64 zufall(9);
+    for (const std::size_t n : {1, 2, 3, 5, 40, 301, 3000}) {
+        for (const std::size_t unten : {1, 2, 3, 6, 7, 200, 5001, 40'000}) {
+            const Limbfolge a = operand(zufall, n, n % 2 ? Muster::Zufall : Muster::AlleNeunen);
+            Limbfolge voll(unten, 0);
+            voll.insert(voll.end(), a.begin(), a.end());
+            Limbfolge s((n + unten + 1) / 2);
+            radiziere(s, a, unten);
+            ASSERT_EQ(s, gmpWurzelLimbs(voll)) << n << " limbs over " << unten << " zero limbs";
+        }
+    }
+    const Limbfolge zwei{2};
+    Limbfolge s((kGross + 1) / 2);
+    radiziere(s, zwei, kGross - 1);
+    EXPECT_EQ(s, gmpWurzelLimbs(Orakel::limbs(2 * Orakel::potenzVonB(kGross - 1), kGross)));
+}
+
 // The real work: floor(sqrt(2 * 10^1999998)), and a random radicand as long.
 TEST(Radiziere, GrosseRadikanden) {
     const mpz_class zwei = 2 * Orakel::potenzVonB(kGross - 1);
