@@ -27,9 +27,7 @@ void multipliziereUnbalanciert(std::span<Limb> out, std::span<const Limb> a, std
 
 void multipliziereNtt(std::span<Limb> out, std::span<const Limb> a, std::span<const Limb> b) {
     assert(out.size() == a.size() + b.size() && out.size() <= Ntt::kMaxLaenge + 1);
-    const std::size_t laenge = Ntt::laengeFuer(a.size() + b.size() - 1);
-    const Ntt::Spektrum sb(b, laenge);
-    Ntt::produkt(out, Ntt::Spektrum(a, laenge), sb);
+    Ntt::produktNacheinander(out, a, b, Ntt::laengeFuer(a.size() + b.size() - 1));
 }
 
 void quadriereNtt(std::span<Limb> out, std::span<const Limb> a) {

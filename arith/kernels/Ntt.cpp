@@ -140,8 +140,14 @@ struct Form {
     explicit Form(std::size_t l)
         : laenge(l), zeilen(l >> std::countr_zero(l)), spalten(l / zeilen), abstand(zeilenAbstand(l)),
           block(primBlock(l)) {}
-    std::size_t einheiten() const noexcept { return 3 * zeilen; }  // rows of all three primes
-    static std::size_t prim(std::size_t einheit, std::size_t zeilen) noexcept { return einheit / zeilen; }
+};
+
+// The primes whose rows a pass takes: all three, their planes primBlock
+// apart, or one alone.
+struct Primen {
+    std::size_t erste = 0, anzahl = 3;
+    std::size_t einheiten(const Form& form) const noexcept { return anzahl * form.zeilen; }
+    std::size_t prim(std::size_t einheit, const Form& form) const noexcept { return erste + einheit / form.zeilen; }
 };
 
 // The twiddle tables of the three primes for one row length, fetched (and
@@ -167,44 +173,45 @@ void inStuecken(std::size_t einheiten, std::size_t bloecke, std::size_t breite, 
 // The forward transforms of every row w + e m; obenNull (one row per prime)
 // as for Rechenwerk::vorwaertsObenNull.
 void vorwaertsAlle(const Rechenwerk& r, std::uint32_t* w, const Form& form, bool obenNull, const Tafeln& t,
-                   unsigned f) {
-    const std::size_t m = form.spalten, c = form.zeilen, a = form.abstand;
+                   unsigned f, Primen primen = {}) {
+    const std::size_t m = form.spalten, a = form.abstand;
     std::size_t n = m, bloecke = 1;
     if (f > 1 && obenNull) {
         const std::size_t h = n / 2;
-        inStuecken(form.einheiten(), 1, h, f, [&](std::size_t e, std::size_t, std::size_t j0, std::size_t j1) {
-            const std::size_t i = Form::prim(e, c);
+        inStuecken(primen.einheiten(form), 1, h, f, [&](std::size_t e, std::size_t, std::size_t j0, std::size_t j1) {
+            const std::size_t i = primen.prim(e, form);
             r.obenNullStufe(w + e * a, h, j0, j1, kPrimzahlen[i], t[i]);
         });
         n = h, bloecke = 2, obenNull = false;
     }
     while (f > 1 && n > kBlockGrenze) {
         const std::size_t q = n / 4;
-        inStuecken(form.einheiten(), bloecke, q, f, [&](std::size_t e, std::size_t b, std::size_t j0, std::size_t j1) {
-            const std::size_t i = Form::prim(e, c);
+        inStuecken(primen.einheiten(form), bloecke, q, f, [&](std::size_t e, std::size_t b, std::size_t j0, std::size_t j1) {
+            const std::size_t i = primen.prim(e, form);
             r.vierVorwaerts(w + e * a + b * n, q, j0, j1, kPrimzahlen[i], t[i]);
         });
         n = q, bloecke *= 4;
     }
-    jedes(form.einheiten() * bloecke, f, [&](std::size_t k) {
-        const std::size_t e = k / bloecke, i = Form::prim(e, c);
+    jedes(primen.einheiten(form) * bloecke, f, [&](std::size_t k) {
+        const std::size_t e = k / bloecke, i = primen.prim(e, form);
         (obenNull ? r.vorwaertsObenNull : r.vorwaerts)(w + e * a + k % bloecke * n, n, kPrimzahlen[i], t[i]);
     });
 }
 
 void rueckwaertsAlle(const Rechenwerk& r, std::uint32_t* w, const Form& form, const Tafeln& t, unsigned f) {
-    const std::size_t m = form.spalten, c = form.zeilen, a = form.abstand;
+    const Primen primen;
+    const std::size_t m = form.spalten, a = form.abstand;
     std::size_t n = m, bloecke = 1;
     while (f > 1 && n > kBlockGrenze) n /= 4, bloecke *= 4;
-    jedes(form.einheiten() * bloecke, f, [&](std::size_t k) {
-        const std::size_t e = k / bloecke, i = Form::prim(e, c);
+    jedes(primen.einheiten(form) * bloecke, f, [&](std::size_t k) {
+        const std::size_t e = k / bloecke, i = primen.prim(e, form);
         r.rueckwaerts(w + e * a + k % bloecke * n, n, kPrimzahlen[i], t[i]);
     });
     for (; n < m; n *= 4) {
         const std::size_t q = n;
         bloecke /= 4;
-        inStuecken(form.einheiten(), bloecke, q, f, [&](std::size_t e, std::size_t b, std::size_t j0, std::size_t j1) {
-            const std::size_t i = Form::prim(e, c);
+        inStuecken(primen.einheiten(form), bloecke, q, f, [&](std::size_t e, std::size_t b, std::size_t j0, std::size_t j1) {
+            const std::size_t i = primen.prim(e, form);
             r.vierRueckwaerts(w + e * a + b * 4 * q, q, j0, j1, kPrimzahlen[i], t[i]);
         });
     }
@@ -298,6 +305,39 @@ void zusammensetzen(std::span<Limb> out, const Rechenwerk& rw, const std::uint32
     while (rest != 0) rest = addiereAb(out, 0, rest);
 }
 
+// The upper half of the values zero: the forward transform then skips it.
+bool obenNullFuer(std::size_t limbs, const Form& form, const Rechenwerk& r) {
+    return form.zeilen == 1 && limbs <= form.laenge / 2 && form.laenge >= 2 * r.mindestlaenge;
+}
+
+// The limbs of x (below 10^9 < 2p, a residue for every prime) into the
+// planes k < ebenen at w + k primBlock; with obenNull the upper half of a row
+// is left alone.
+void setze(std::uint32_t* w, std::span<const Limb> x, const Form& form, std::size_t ebenen, bool obenNull,
+           unsigned f) {
+    const std::size_t c = form.zeilen, m = form.spalten, laenge = form.laenge;
+    if (c == 1) {
+        inStuecken(ebenen, 1, obenNull ? laenge / 2 : laenge, f, [&](std::size_t i, std::size_t, std::size_t j0, std::size_t j1) {
+            std::uint32_t* ebene = w + i * laenge;
+            const std::size_t bis = std::clamp(x.size(), j0, j1);
+            if (x.size() > j0) std::copy(x.begin() + j0, x.begin() + bis, ebene + j0);
+            std::fill(ebene + bis, ebene + j1, 0);
+        });
+        return;
+    }
+    // Coefficient k to row k mod c, column k mod m, by column blocks.
+    jedesStueckNachSpalten(form, laenge, f, [&](std::size_t start) {
+        const std::size_t ende = start + blockBreite(form);
+        std::size_t zeile = start % c, spalte = start % m;
+        for (std::size_t k = start; k < ende; ++k, ++spalte) {
+            const std::uint32_t wert = k < x.size() ? x[k] : 0;
+            const std::size_t stelle = zeile * form.abstand + spalte;
+            for (std::size_t i = 0; i < ebenen; ++i) w[i * form.block + stelle] = wert;
+            zeile = zeile + 1 == c ? 0 : zeile + 1;
+        }
+    });
+}
+
 // The inverse transforms of x y into ziel (3 primBlock(laenge) entries, may be x's own
 // values), then carried into out. The inverse stages run with the forward
 // twiddle factors w instead of w^-1: the value order P of the transform does
@@ -380,31 +420,10 @@ Spektrum::Spektrum(std::span<const Limb> x, std::size_t laenge, const Rechenwerk
     : laenge_(laenge), limbs_(x.size()), rechenwerk_(&r), werte_(3 * primBlock(laenge)) {
     assert(x.size() <= laenge && istLaenge(laenge, r));
     const Form form(laenge);
-    const std::size_t c = form.zeilen, m = form.spalten;
     const unsigned f = faedenFuer(laenge);
-    const Tafeln t(m);
-    const bool obenNull = c == 1 && x.size() <= laenge / 2 && laenge >= 2 * r.mindestlaenge;
-    if (c == 1) {
-        inStuecken(3, 1, obenNull ? laenge / 2 : laenge, f, [&](std::size_t i, std::size_t, std::size_t j0, std::size_t j1) {
-            std::uint32_t* w = werte_.data() + i * laenge;
-            const std::size_t bis = std::clamp(x.size(), j0, j1);
-            if (x.size() > j0) std::copy(x.begin() + j0, x.begin() + bis, w + j0);  // limbs < 10^9 < 2p
-            std::fill(w + bis, w + j1, 0);
-        });
-    } else {
-        // Coefficient k to row k mod c, column k mod m, by column blocks.
-        jedesStueckNachSpalten(form, laenge, f, [&](std::size_t start) {
-            std::uint32_t* w = werte_.data();
-            const std::size_t ende = start + blockBreite(form);
-            std::size_t zeile = start % c, spalte = start % m;
-            for (std::size_t k = start; k < ende; ++k, ++spalte) {
-                const std::uint32_t wert = k < x.size() ? x[k] : 0;
-                const std::size_t stelle = zeile * form.abstand + spalte;
-                w[stelle] = wert, w[form.block + stelle] = wert, w[2 * form.block + stelle] = wert;
-                zeile = zeile + 1 == c ? 0 : zeile + 1;
-            }
-        });
-    }
+    const Tafeln t(form.spalten);
+    const bool obenNull = obenNullFuer(x.size(), form, r);
+    setze(werte_.data(), x, form, 3, obenNull, f);
     vorwaertsAlle(r, werte_.data(), form, obenNull, t, f);
 }
 
@@ -414,6 +433,44 @@ void produkt(std::span<Limb> out, const Spektrum& x, const Spektrum& y, Ergebnis
 
 void produkt(std::span<Limb> out, Spektrum&& x, const Spektrum& y, Ergebnis e) {
     multipliziere(out, x, y, x.werte_.data(), e);
+}
+
+// Prime by prime: x's transform goes into the plane of the product's residues
+// for that prime and takes y's values there, so that y's transform is held
+// for one prime at a time.
+void produktNacheinander(std::span<Limb> out, std::span<const Limb> x, std::span<const Limb> y, std::size_t laenge,
+                         Ergebnis e, const Rechenwerk& r) {
+    assert(x.size() <= laenge && y.size() <= laenge && istLaenge(laenge, r));
+    if (e == Ergebnis::Exakt) {
+        assert(out.size() == x.size() + y.size() && out.size() <= laenge + 1);
+        if (x.empty() || y.empty()) {
+            std::fill(out.begin(), out.end(), 0);
+            return;
+        }
+    }
+    assert(e == Ergebnis::Exakt || out.size() == laenge);
+    const Form form(laenge);
+    const std::size_t c = form.zeilen, m = form.spalten;
+    const unsigned f = faedenFuer(laenge);
+    const Tafeln t(m);
+    const bool obenNullX = obenNullFuer(x.size(), form, r), obenNullY = obenNullFuer(y.size(), form, r);
+    Puffer ziel(3 * form.block), zweiter(form.block);
+    for (std::size_t i = 0; i < 3; ++i) {
+        std::uint32_t *z = ziel.data() + i * form.block, *w = zweiter.data();
+        setze(z, x, form, 1, obenNullX, f);
+        vorwaertsAlle(r, z, form, obenNullX, t, f, {i, 1});
+        setze(w, y, form, 1, obenNullY, f);
+        vorwaertsAlle(r, w, form, obenNullY, t, f, {i, 1});
+        inStuecken(1, 1, m, f, [&](std::size_t, std::size_t, std::size_t j0, std::size_t j1) {
+            if (c == 1) {
+                r.punktweise(z + j0, z + j0, w + j0, j1 - j0, kPrimzahlen[i]);
+            } else {
+                r.faltung(z, z, w, form.abstand, c, j0, j1, kPrimzahlen[i]);
+            }
+        });
+    }
+    rueckwaertsAlle(r, ziel.data(), form, t, f);
+    zusammensetzen(out, r, ziel.data(), e == Ergebnis::Exakt ? out.size() - 1 : out.size(), form, e, f);
 }
 
 }  // namespace LangZahlRechnen::Kern::Ntt

@@ -75,4 +75,11 @@ private:
 void produkt(std::span<Limb> out, const Spektrum& x, const Spektrum& y, Ergebnis e = Ergebnis::Exakt);
 void produkt(std::span<Limb> out, Spektrum&& x, const Spektrum& y, Ergebnis e = Ergebnis::Exakt);
 
+// x y for factors that take part in no other product, with less memory than
+// two spectra: the residues of x y and one prime's transform of y, four
+// thirds of a spectrum. x.size(), y.size() <= laenge, istLaenge(laenge, r);
+// out as for produkt.
+void produktNacheinander(std::span<Limb> out, std::span<const Limb> x, std::span<const Limb> y, std::size_t laenge,
+                         Ergebnis e = Ergebnis::Exakt, const Rechenwerk& r = standardRechenwerk());
+
 }  // namespace LangZahlRechnen::Kern::Ntt
