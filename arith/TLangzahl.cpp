@@ -223,10 +223,10 @@ void FeldToStr(const TLangzahl& a, std::uint64_t nachkommastellen,
 
 // A transform product needs at least one spectrum of its result's length at
 // once: three residues of 32 bits for every limb of the result, 12 bytes. The
-// kernels take more (their own copy of the radicand, the reciprocal root,
-// the transform tables, the spectra of both factors and a cache of freed
-// blocks: 1.2 GiB at the peak of 10^8 places of sqrt(2), against the 0.27 GiB
-// counted here), but how much more is theirs to change.
+// kernels take more (the reciprocal root, the transform tables, the
+// factors' transforms and a cache of freed blocks: 0.49 GB at the peak of
+// the root of 10^8 places of sqrt(2), against the 0.18 GB counted here), but
+// how much more is theirs to change.
 constexpr std::uint64_t kSpektrumBytes = 12;
 
 std::uint64_t FeldISqrtBytes(std::uint64_t stellen) noexcept {

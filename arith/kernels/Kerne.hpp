@@ -27,13 +27,13 @@ void radiziere(std::span<Limb> s, std::span<const Limb> a, std::size_t unten = 0
 // included and the caller's operands not: an estimate for a check against the
 // memory a process has left. It is meant to fall short of the peak rather
 // than pass it, so that such a check never refuses what would fit: it counts
-// the transforms of the largest step (three of the root's length at once, one
-// of the square's length) and the tables for their rows, and leaves out the
-// smaller numbers beside them. Calibrated on the roots of
-// 2 * 10^(2P), the peak resident memory of the benchmark less its own
-// operands: at P = 10^7 about 68 MB (estimate 62 MB), at P = 10^8 about
-// 700 MB (estimate 642 MB); kernel-bench
-// --benchmark_filter='Radiziere.*ZweiMalZehnHoch/(10000000|100000000)/' under /usr/bin/time -v.
+// what every root and every square of that size holds at some point, one
+// transform of the root's length (its last square) or of the square's, and
+// the tables for its rows, and leaves out the factors beside it, which a
+// radicand of a few limbs over many zero limbs does without. At 10^8 places
+// of sqrt(2) the root's estimate is 252 MB, and the process peaks at 490 MB
+// while rooting (/usr/bin/time -v, mirtabo-cli --threads 1, the root's
+// phase).
 std::size_t spitzenbedarfWurzel(std::size_t n) noexcept;
 std::size_t spitzenbedarfQuadrat(std::size_t n) noexcept;
 
