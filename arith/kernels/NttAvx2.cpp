@@ -165,48 +165,6 @@ struct Avx2Ops {
     }
 };
 
-void vorwaerts(std::uint32_t* x, std::size_t n, const Primzahl& p, const Drehfaktoren& t) {
-    Transformation<Avx2Ops>::vorwaerts(Avx2Ops(p), x, n, t);
-}
-
-void vorwaertsObenNull(std::uint32_t* x, std::size_t n, const Primzahl& p, const Drehfaktoren& t) {
-    Transformation<Avx2Ops>::vorwaertsObenNull(Avx2Ops(p), x, n, t);
-}
-
-void rueckwaerts(std::uint32_t* x, std::size_t n, const Primzahl& p, const Drehfaktoren& t) {
-    Transformation<Avx2Ops>::rueckwaerts(Avx2Ops(p), x, n, t);
-}
-
-void vierVorwaerts(std::uint32_t* x, std::size_t q, std::size_t j0, std::size_t j1, const Primzahl& p,
-                   const Drehfaktoren& t) {
-    Transformation<Avx2Ops>::radix4Vorwaerts(Avx2Ops(p), x, q, j0, j1, t);
-}
-
-void vierRueckwaerts(std::uint32_t* x, std::size_t q, std::size_t j0, std::size_t j1, const Primzahl& p,
-                     const Drehfaktoren& t) {
-    Transformation<Avx2Ops>::radix4Rueckwaerts(Avx2Ops(p), x, q, j0, j1, t);
-}
-
-void obenNullStufe(std::uint32_t* x, std::size_t h, std::size_t j0, std::size_t j1, const Primzahl& p,
-                   const Drehfaktoren& t) {
-    Transformation<Avx2Ops>::obenNullStufe(Avx2Ops(p), x, h, j0, j1, t);
-}
-
-void falte(std::uint32_t* z, const std::uint32_t* x, const std::uint32_t* y, std::size_t m, std::size_t c,
-           std::size_t j0, std::size_t j1, const Primzahl& p) {
-    faltung(Avx2Ops(p), z, x, y, m, c, j0, j1);
-}
-
-void mal(std::uint32_t* z, const std::uint32_t* x, const std::uint32_t* y, std::size_t n,
-         const Primzahl& p) {
-    punktweise(Avx2Ops(p), z, x, y, n);
-}
-
-void garnerTeile(const Garner& g, const std::uint32_t* r, std::size_t laenge, std::size_t n,
-                 std::uint32_t* x1, std::uint32_t* k2, std::uint32_t* k3) {
-    garner<Avx2Ops>(g, r, laenge, n, x1, k2, k3);
-}
-
 }  // namespace
 }  // namespace LangZahlRechnen::Kern::Ntt
 #if defined(__clang__)
@@ -219,7 +177,6 @@ void garnerTeile(const Garner& g, const std::uint32_t* r, std::size_t laenge, st
 
 namespace LangZahlRechnen::Kern::Ntt {
 
-const Rechenwerk kAvx2 = {"avx2", Avx2Ops::kBlatt, vorwaerts, vorwaertsObenNull, rueckwaerts,
-                          vierVorwaerts, vierRueckwaerts, obenNullStufe, falte, mal, garnerTeile};
+const Rechenwerk kAvx2 = rechenwerkVon<Avx2Ops>("avx2", Avx2Ops::kBlatt);
 
 }  // namespace LangZahlRechnen::Kern::Ntt

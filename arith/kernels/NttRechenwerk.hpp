@@ -50,6 +50,15 @@ struct Rechenwerk {
                    std::uint32_t* x1, std::uint32_t* k2, std::uint32_t* k3);
 };
 
+// The Rechenwerk of the lanes of Ops, for NttSkalar.cpp and NttAvx2.cpp.
+template <class Ops>
+constexpr Rechenwerk rechenwerkVon(const char* name, std::size_t mindestlaenge) {
+    using E = Einstiege<Ops>;
+    return {name,           mindestlaenge,      E::vorwaerts,       E::vorwaertsObenNull,
+            E::rueckwaerts, E::vierVorwaerts,   E::vierRueckwaerts, E::obenNullStufe,
+            E::falte,       E::mal,             E::garnerTeile};
+}
+
 extern const Rechenwerk kSkalar;
 #if defined(__x86_64__)
 extern const Rechenwerk kAvx2;

@@ -46,52 +46,8 @@ struct SkalarOps {
     static void blattRueckwaerts(std::uint32_t*, const Drehfaktoren&) {}
 };
 
-void vorwaerts(std::uint32_t* x, std::size_t n, const Primzahl& p, const Drehfaktoren& t) {
-    Transformation<SkalarOps>::vorwaerts(SkalarOps(p), x, n, t);
-}
-
-void vorwaertsObenNull(std::uint32_t* x, std::size_t n, const Primzahl& p, const Drehfaktoren& t) {
-    Transformation<SkalarOps>::vorwaertsObenNull(SkalarOps(p), x, n, t);
-}
-
-void rueckwaerts(std::uint32_t* x, std::size_t n, const Primzahl& p, const Drehfaktoren& t) {
-    Transformation<SkalarOps>::rueckwaerts(SkalarOps(p), x, n, t);
-}
-
-void vierVorwaerts(std::uint32_t* x, std::size_t q, std::size_t j0, std::size_t j1, const Primzahl& p,
-                   const Drehfaktoren& t) {
-    Transformation<SkalarOps>::radix4Vorwaerts(SkalarOps(p), x, q, j0, j1, t);
-}
-
-void vierRueckwaerts(std::uint32_t* x, std::size_t q, std::size_t j0, std::size_t j1, const Primzahl& p,
-                     const Drehfaktoren& t) {
-    Transformation<SkalarOps>::radix4Rueckwaerts(SkalarOps(p), x, q, j0, j1, t);
-}
-
-void obenNullStufe(std::uint32_t* x, std::size_t h, std::size_t j0, std::size_t j1, const Primzahl& p,
-                   const Drehfaktoren& t) {
-    Transformation<SkalarOps>::obenNullStufe(SkalarOps(p), x, h, j0, j1, t);
-}
-
-void falte(std::uint32_t* z, const std::uint32_t* x, const std::uint32_t* y, std::size_t m, std::size_t c,
-           std::size_t j0, std::size_t j1, const Primzahl& p) {
-    faltung(SkalarOps(p), z, x, y, m, c, j0, j1);
-}
-
-void mal(std::uint32_t* z, const std::uint32_t* x, const std::uint32_t* y, std::size_t n,
-         const Primzahl& p) {
-    punktweise(SkalarOps(p), z, x, y, n);
-}
-
-
-void garnerTeile(const Garner& g, const std::uint32_t* r, std::size_t laenge, std::size_t n,
-                 std::uint32_t* x1, std::uint32_t* k2, std::uint32_t* k3) {
-    garner<SkalarOps>(g, r, laenge, n, x1, k2, k3);
-}
-
 }  // namespace
 
-const Rechenwerk kSkalar = {"skalar", 2, vorwaerts, vorwaertsObenNull, rueckwaerts,
-                            vierVorwaerts, vierRueckwaerts, obenNullStufe, falte, mal, garnerTeile};
+const Rechenwerk kSkalar = rechenwerkVon<SkalarOps>("skalar", 2);
 
 }  // namespace LangZahlRechnen::Kern::Ntt

@@ -240,4 +240,43 @@ void garner(const Garner& g, const std::uint32_t* r, std::size_t laenge, std::si
     }
 }
 
+// Rechenwerk's functions (NttRechenwerk.hpp) for the lanes of Ops, each
+// instantiated where its instruction set is compiled in.
+template <class Ops>
+struct Einstiege {
+    static void vorwaerts(std::uint32_t* x, std::size_t n, const Primzahl& p, const Drehfaktoren& t) {
+        Transformation<Ops>::vorwaerts(Ops(p), x, n, t);
+    }
+    static void vorwaertsObenNull(std::uint32_t* x, std::size_t n, const Primzahl& p, const Drehfaktoren& t) {
+        Transformation<Ops>::vorwaertsObenNull(Ops(p), x, n, t);
+    }
+    static void rueckwaerts(std::uint32_t* x, std::size_t n, const Primzahl& p, const Drehfaktoren& t) {
+        Transformation<Ops>::rueckwaerts(Ops(p), x, n, t);
+    }
+    static void vierVorwaerts(std::uint32_t* x, std::size_t q, std::size_t j0, std::size_t j1, const Primzahl& p,
+                              const Drehfaktoren& t) {
+        Transformation<Ops>::radix4Vorwaerts(Ops(p), x, q, j0, j1, t);
+    }
+    static void vierRueckwaerts(std::uint32_t* x, std::size_t q, std::size_t j0, std::size_t j1,
+                                const Primzahl& p, const Drehfaktoren& t) {
+        Transformation<Ops>::radix4Rueckwaerts(Ops(p), x, q, j0, j1, t);
+    }
+    static void obenNullStufe(std::uint32_t* x, std::size_t h, std::size_t j0, std::size_t j1, const Primzahl& p,
+                              const Drehfaktoren& t) {
+        Transformation<Ops>::obenNullStufe(Ops(p), x, h, j0, j1, t);
+    }
+    static void falte(std::uint32_t* z, const std::uint32_t* x, const std::uint32_t* y, std::size_t m,
+                      std::size_t c, std::size_t j0, std::size_t j1, const Primzahl& p) {
+        faltung(Ops(p), z, x, y, m, c, j0, j1);
+    }
+    static void mal(std::uint32_t* z, const std::uint32_t* x, const std::uint32_t* y, std::size_t n,
+                    const Primzahl& p) {
+        punktweise(Ops(p), z, x, y, n);
+    }
+    static void garnerTeile(const Garner& g, const std::uint32_t* r, std::size_t laenge, std::size_t n,
+                            std::uint32_t* x1, std::uint32_t* k2, std::uint32_t* k3) {
+        garner<Ops>(g, r, laenge, n, x1, k2, k3);
+    }
+};
+
 }  // namespace LangZahlRechnen::Kern::Ntt
