@@ -2,6 +2,7 @@
 // ten, rooted and squared by the kernels in place, and written back as text.
 #include "FeldIntern.hpp"
 #include "Parallel.hpp"
+#include "Vorrat.hpp"
 
 #include <algorithm>
 #include <array>
@@ -118,8 +119,12 @@ private:
 
 namespace Intern {
 
+// The run's long numbers on huge pages too: a root or square of 10^9 places
+// would otherwise take a fault for every 4 KiB when first written.
 std::unique_ptr<Limb[]> neueLimbs(std::size_t n) {
-    return alsSpeicherfehler([n] { return std::unique_ptr<Limb[]>(new Limb[std::max<std::size_t>(n, 1)]); });
+    auto limbs = alsSpeicherfehler([n] { return std::unique_ptr<Limb[]>(new Limb[std::max<std::size_t>(n, 1)]); });
+    Kern::aufRiesenseiten(limbs.get(), n * sizeof(Limb));
+    return limbs;
 }
 
 }  // namespace Intern

@@ -41,11 +41,7 @@ struct Block {
 
 void* frisch(std::size_t bytes) {
     void* zeiger = ::operator new(bytes, kAusrichtung);
-    if (bytes >= 2 * kRiesenseite) {
-        const auto anfang = (reinterpret_cast<std::uintptr_t>(zeiger) + kRiesenseite - 1) & ~(kRiesenseite - 1);
-        const auto ende = (reinterpret_cast<std::uintptr_t>(zeiger) + bytes) & ~(kRiesenseite - 1);
-        if (ende > anfang) madvise(reinterpret_cast<void*>(anfang), ende - anfang, MADV_HUGEPAGE);
-    }
+    aufRiesenseiten(zeiger, bytes);
     return zeiger;
 }
 
@@ -192,6 +188,13 @@ Vorrat& vorrat() {
 }
 
 }  // namespace
+
+void aufRiesenseiten(void* block, std::size_t bytes) noexcept {
+    if (bytes < 2 * kRiesenseite) return;
+    const auto anfang = (reinterpret_cast<std::uintptr_t>(block) + kRiesenseite - 1) & ~(kRiesenseite - 1);
+    const auto ende = (reinterpret_cast<std::uintptr_t>(block) + bytes) & ~(kRiesenseite - 1);
+    if (ende > anfang) madvise(reinterpret_cast<void*>(anfang), ende - anfang, MADV_HUGEPAGE);
+}
 
 void* nimmBlock(std::size_t bytes) {
     if (bytes < kGross) return ::operator new(bytes);
