@@ -187,6 +187,15 @@ void FeldMalZehnHoch(TLangzahl& r, std::uint64_t exponent);
 // r := floor(sqrt(a)). r may be a.
 void FeldISqrt(TLangzahl& r, const TLangzahl& a);
 
+// w := floor(sqrt(m)) and r := m - w * w, which lies in [0, 2 w]: the root's
+// last step finds the remainder anyway, so it costs a few linear passes more
+// than FeldISqrt, where w * w would cost a square. w and r are two distinct
+// variables; either may be m.
+void FeldISqrtRem(TLangzahl& w, TLangzahl& r, const TLangzahl& m);
+
+// r := a - b, in linear time. b > a raises Fehler::bereich(). r may be a or b.
+void FeldDifferenz(TLangzahl& r, const TLangzahl& a, const TLangzahl& b);
+
 // r := a * a. r may be a.
 void FeldSqr(TLangzahl& r, const TLangzahl& a);
 
@@ -206,12 +215,11 @@ void FeldToStr(const TLangzahl& a, std::uint64_t nachkommastellen,
 bool FeldWurzelStimmt(const TLangzahl& m, const TLangzahl& w, const TLangzahl& k,
                       std::uint64_t zufall, const Fortschritt& fortschritt = {});
 
-// What FeldISqrt of a radicand of `stellen` decimal digits, and FeldSqr of
-// a number of `stellen` digits, need at their peak, in bytes, their result
-// included: a lower bound, so that a caller who compares it with the memory
-// left never refuses work that would have fitted.
-std::uint64_t FeldISqrtBytes(std::uint64_t stellen) noexcept;
-std::uint64_t FeldSqrBytes(std::uint64_t stellen) noexcept;
+// What FeldISqrtRem of a radicand of `stellen` decimal digits needs at its
+// peak, in bytes, root and remainder included: a lower bound, so that a
+// caller who compares it with the memory left never refuses work that would
+// have fitted.
+std::uint64_t FeldISqrtRemBytes(std::uint64_t stellen) noexcept;
 
 // For tests of what checks a result: flips the lowest bit of the `index`-th
 // limb held (0 the lowest), which changes the value and keeps a valid limb.

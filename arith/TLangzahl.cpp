@@ -1,11 +1,14 @@
 // Long numbers for long runs: built from decimal digits, scaled by powers of
-// ten, rooted and squared by the kernels in place, and written back as text.
+// ten, rooted and squared by the kernels in place, their difference taken, and written
+// back as text.
 #include "FeldIntern.hpp"
 #include "Parallel.hpp"
+#include "Linearzeit.hpp"
 #include "Vorrat.hpp"
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cstring>
 #include <string>
 
@@ -160,18 +163,50 @@ void FeldMalZehnHoch(TLangzahl& r, std::uint64_t exponent) {
     Zugriff::verschiebe(r, exponent / 9);
 }
 
-void FeldISqrt(TLangzahl& r, const TLangzahl& a) {
+namespace {
+
+// w := floor(sqrt(a)) and, when r is given, *r := a - w^2.
+void radiziere(TLangzahl& w, TLangzahl* r, const TLangzahl& a) {
     const auto oben = Zugriff::limbs(a);
     if (oben.empty()) {
-        r = TLangzahl();
+        w = TLangzahl();
+        if (r) *r = TLangzahl();
         return;
     }
     const std::size_t unten = Zugriff::verschiebung(a);
-    const std::size_t laenge = unten + oben.size();
-    const std::size_t wurzelLaenge = (laenge + 1) / 2;
+    const std::size_t wurzelLaenge = (unten + oben.size() + 1) / 2;
     auto wurzel = Intern::neueLimbs(wurzelLaenge);
-    alsSpeicherfehler([&] { Kern::radiziere({wurzel.get(), wurzelLaenge}, oben, unten); });
-    Zugriff::setze(r, std::move(wurzel), wurzelLaenge, 0);
+    auto rest = r ? Intern::neueLimbs(wurzelLaenge + 1) : nullptr;
+    alsSpeicherfehler([&] {
+        Kern::radiziere({wurzel.get(), wurzelLaenge}, oben, unten,
+                        r ? std::span<Limb>(rest.get(), wurzelLaenge + 1) : std::span<Limb>());
+    });
+    Zugriff::setze(w, std::move(wurzel), wurzelLaenge, 0);
+    if (r) Zugriff::setze(*r, std::move(rest), wurzelLaenge + 1, 0);
+}
+
+}  // namespace
+
+void FeldISqrt(TLangzahl& r, const TLangzahl& a) { radiziere(r, nullptr, a); }
+
+void FeldISqrtRem(TLangzahl& w, TLangzahl& r, const TLangzahl& m) {
+    assert(&w != &r);
+    radiziere(w, &r, m);
+}
+
+void FeldDifferenz(TLangzahl& r, const TLangzahl& a, const TLangzahl& b) {
+    const auto la = Zugriff::limbs(a), lb = Zugriff::limbs(b);
+    const std::uint64_t va = Zugriff::verschiebung(a), vb = Zugriff::verschiebung(b);
+    // Top limbs are nonzero, so the number that reaches higher is the larger.
+    if (!lb.empty() && (la.empty() || vb + lb.size() > va + la.size())) throw Fehler::bereich();
+    const std::uint64_t unten = lb.empty() ? va : std::min(va, vb);
+    const auto laenge = static_cast<std::size_t>(va + la.size() - unten);
+    auto limbs = Intern::neueLimbs(laenge);
+    std::fill_n(limbs.get(), va - unten, Limb{0});
+    std::copy(la.begin(), la.end(), limbs.get() + (va - unten));
+    const auto ab = static_cast<std::size_t>(vb - unten);
+    if (!lb.empty() && Kern::subtrahiere({limbs.get() + ab, laenge - ab}, lb) != 0) throw Fehler::bereich();
+    Zugriff::setze(r, std::move(limbs), laenge, unten);
 }
 
 void FeldSqr(TLangzahl& r, const TLangzahl& a) {
@@ -234,18 +269,12 @@ void FeldToStr(const TLangzahl& a, std::uint64_t nachkommastellen,
 // how much more is theirs to change.
 constexpr std::uint64_t kSpektrumBytes = 12;
 
-std::uint64_t FeldISqrtBytes(std::uint64_t stellen) noexcept {
-    // The root and the spectrum of its last square, which the kernel checks
-    // the root by; the radicand is read where it is held, its zero limbs
-    // below not at all.
+std::uint64_t FeldISqrtRemBytes(std::uint64_t stellen) noexcept {
+    // The root, the remainder's limb more, and the spectrum of the root's
+    // last square, which the kernel checks the root by; the radicand is read
+    // where it is held, its zero limbs below not at all.
     const std::uint64_t wurzel = ((stellen + 8) / 9 + 1) / 2;
-    return (sizeof(Limb) + kSpektrumBytes) * wurzel;
-}
-
-std::uint64_t FeldSqrBytes(std::uint64_t stellen) noexcept {
-    // The square and its spectrum.
-    const std::uint64_t quadrat = 2 * ((stellen + 8) / 9);
-    return (sizeof(Limb) + kSpektrumBytes) * quadrat;
+    return (2 * sizeof(Limb) + kSpektrumBytes) * wurzel + sizeof(Limb);
 }
 
 void FeldKippeBit(TLangzahl& a, std::size_t index) noexcept { Zugriff::limbs(a)[index] ^= 1; }

@@ -13,7 +13,7 @@ namespace {
 const char* name(Mirtabo::Laufabschnitt a) {
     switch (a) {
         case Mirtabo::Laufabschnitt::Wurzel: return "Wurzel";
-        case Mirtabo::Laufabschnitt::Quadrat: return "Quadrat";
+        case Mirtabo::Laufabschnitt::Kontrolle: return "Kontrolle";
         case Mirtabo::Laufabschnitt::Probe: return "Probe";
         case Mirtabo::Laufabschnitt::Text: return "Text";
     }

@@ -2,8 +2,9 @@
 // W = floor(sqrt(N * 100^NK)) at once: the passes find exactly the digits of
 // this W, since after k passes they hold floor(sqrt(N * 100^k)). Its decimal
 // text, with a comma before the last NK digits, is the root line; W^2 with a
-// comma before its last 2 NK digits is the check line. Before any of it is
-// shown, a proof in linear time confirms both numbers.
+// comma before its last 2 NK digits is the check line, found as N * 100^NK
+// minus the remainder the root leaves. Before any of it is shown, a proof in
+// linear time confirms both numbers.
 #include "Wurzellauf.hpp"
 
 #include "Speichergrenze.hpp"
@@ -45,15 +46,15 @@ private:
     Laufbegleiter::Uhr::time_point start_;
 };
 
-// What the run holds at its peak, at least: while the root is taken, or
-// while it is squared, or, with the lines held as text, at the end.
+// What the run holds at its peak, at least: while the root is taken, or,
+// with the lines held as text, at the end. The check value is left out: for
+// a radicand that is a square it holds no more limbs than the radicand.
 std::uint64_t speicherbedarf(std::uint64_t radikandStellen, std::uint64_t nk, bool zeilenImSpeicher) {
     const std::uint64_t stellen = radikandStellen + 2 * nk;
     const std::uint64_t wurzelStellen = (stellen + 1) / 2;
     const std::uint64_t wurzel = 4 * ((wurzelStellen + 8) / 9);
-    const std::uint64_t quadrat = LangZahlRechnen::FeldSqrBytes(wurzelStellen);
     const std::uint64_t zeilen = zeilenImSpeicher ? wurzelStellen + stellen + 2 : 0;
-    return std::max({LangZahlRechnen::FeldISqrtBytes(stellen), wurzel + quadrat, wurzel + quadrat + zeilen});
+    return std::max(LangZahlRechnen::FeldISqrtRemBytes(stellen), wurzel + zeilen);
 }
 
 // A run that needs no more than this is not held against the limits: reading
@@ -77,15 +78,19 @@ Wurzelergebnis rechnung(std::string_view radikand, std::string_view nachkommaste
     const std::uint64_t bedarf = speicherbedarf(LangZahlRechnen::FeldStellen(m), nk, zeilenImSpeicher);
     if (bedarf > kOhnePruefungBis && bedarf > speicherFrei()) throw Fehler::speicher();
 
+    TLangzahl rest;
     {
         Messung messung(begleiter);
         begleiter.abschnitt(Laufabschnitt::Wurzel);
         LangZahlRechnen::FeldMalZehnHoch(m, 2 * nk);
-        LangZahlRechnen::FeldISqrt(ergebnis.wurzel, m);
+        LangZahlRechnen::FeldISqrtRem(ergebnis.wurzel, rest, m);
         ergebnis.sekunden = messung.sekunden();
     }
-    begleiter.abschnitt(Laufabschnitt::Quadrat);
-    LangZahlRechnen::FeldSqr(ergebnis.kontrolle, ergebnis.wurzel);
+    // W^2 = M - r in linear time, rather than by a square of the root with
+    // its transforms; the proof below checks it against W all the same.
+    begleiter.abschnitt(Laufabschnitt::Kontrolle);
+    LangZahlRechnen::FeldDifferenz(ergebnis.kontrolle, m, rest);
+    rest = TLangzahl();
     if (vorDerProbe) vorDerProbe(ergebnis.wurzel, ergebnis.kontrolle);
     begleiter.abschnitt(Laufabschnitt::Probe);
     if (!LangZahlRechnen::FeldWurzelStimmt(m, ergebnis.wurzel, ergebnis.kontrolle, zufallszahl(),

@@ -17,10 +17,10 @@ namespace Mirtabo {
 
 // The parts of a run's work, in their order.
 enum class Laufabschnitt {
-    Wurzel,   // the root, the part the seconds measure
-    Quadrat,  // the check value, the square of the root
-    Probe,    // the proof that both are right
-    Text,     // the four lines
+    Wurzel,     // the root, the part the seconds measure
+    Kontrolle,  // the check value, the square of the root, from the root's remainder
+    Probe,      // the proof that both are right
+    Text,       // the four lines
 };
 
 // What a face does around a run: the busy sign and the clock for the timed

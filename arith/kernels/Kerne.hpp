@@ -18,9 +18,13 @@ void multipliziere(std::span<Limb> out, std::span<const Limb> a, std::span<const
 // out := a * a. out.size() == 2 * a.size(); out does not overlap a.
 void quadriere(std::span<Limb> out, std::span<const Limb> a);
 
-// s := floor(sqrt(a B^unten)). s.size() == (a.size() + unten + 1) / 2; a may
-// have zero top limbs. The zero limbs below a are read, not held.
-void radiziere(std::span<Limb> s, std::span<const Limb> a, std::size_t unten = 0);
+// s := floor(sqrt(a B^unten)), and, when rest is not empty, rest := a B^unten
+// - s^2, which lies in [0, 2 s], at the cost of a few linear passes (the last
+// step of the root finds it anyway). s.size() == (a.size() + unten + 1) / 2;
+// rest is empty or rest.size() == s.size() + 1; a may have zero top limbs.
+// Neither output overlaps a or the other. The zero limbs below a are read,
+// not held.
+void radiziere(std::span<Limb> s, std::span<const Limb> a, std::size_t unten = 0, std::span<Limb> rest = {});
 
 // The most bytes the kernels hold at once for radiziere of a radicand whose
 // root has n limbs, and for quadriere of n limbs, the transforms' tables

@@ -273,7 +273,8 @@ Zahl karpMarkstein(const Radikand& a, const Zahl& y, std::size_t f) {
 }
 
 // s := floor(sqrt(a)) from s within 1.001 of sqrt(a); s has k + 1 limbs.
-void korrigiere(Zahl& s, const Radikand& a) {
+// Returns a - s^2, which the correction finds on its way.
+Zahl korrigiere(Zahl& s, const Radikand& a) {
     const std::size_t n = zyklischeLaenge(s.size());
     Zahl quadrat(n);
     {
@@ -297,6 +298,7 @@ void korrigiere(Zahl& s, const Radikand& a) {
         subtrahiere(r.betrag, zweiSPlus1);
         addiere(s, eins);
     }
+    return std::move(r.betrag);
 }
 
 }  // namespace
@@ -307,9 +309,11 @@ std::size_t spitzenbedarfWurzel(std::size_t n) noexcept {
     return Ntt::spektrumBytes(laenge) + Ntt::tafelBytes(laenge);
 }
 
-void radiziere(std::span<Limb> s, std::span<const Limb> a, std::size_t unten) {
+void radiziere(std::span<Limb> s, std::span<const Limb> a, std::size_t unten, std::span<Limb> rest) {
     assert(s.size() == (a.size() + unten + 1) / 2 && getrennt(s, a));
+    assert((rest.empty() || rest.size() == s.size() + 1) && getrennt(rest, a) && getrennt(rest, s));
     std::fill(s.begin(), s.end(), 0);
+    std::fill(rest.begin(), rest.end(), 0);
     const std::size_t n = signifikant(a);
     if (n == 0) return;
     const std::size_t kA = (n + unten + 1) / 2;
@@ -320,8 +324,22 @@ void radiziere(std::span<Limb> s, std::span<const Limb> a, std::size_t unten) {
     const std::size_t f = (k + 1) / 2 + 2;
     const Zahl y = reziprokeWurzel(radikand, f);
     Zahl wurzel = karpMarkstein(radikand, y, f);
-    korrigiere(wurzel, radikand);
+    const Zahl r = korrigiere(wurzel, radikand);
     std::copy_n(wurzel.begin() + hub, kA, s.begin());
+    if (rest.empty()) return;
+    if (hub == 0) {
+        assert(signifikant(r) <= rest.size());
+        std::copy_n(r.begin(), std::min(r.size(), rest.size()), rest.begin());
+        return;
+    }
+    // The lifted radicand's remainder is not this one's; at these few limbs
+    // the square itself is cheaper than the way back from it.
+    const std::span<const Limb> wurzelKurz = s.first(kA);
+    Zahl x(2 * kA, 0), quadrat(2 * kA);
+    std::copy(a.begin(), a.begin() + n, x.begin() + unten);
+    quadriere(quadrat, wurzelKurz);
+    subtrahiere(x, quadrat);
+    std::copy_n(x.begin(), std::min(x.size(), rest.size()), rest.begin());
 }
 
 }  // namespace LangZahlRechnen::Kern

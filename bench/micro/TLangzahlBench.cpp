@@ -1,6 +1,7 @@
-// The run's four parts on TLangzahl at the sizes of 10^6, 10^7 and 10^8
-// places of sqrt(2): the root, its square, the proof of both and the text of
-// the two lines, so that the proof's share of a run can be read off.
+// The run's parts on TLangzahl at the sizes of 10^6, 10^7 and 10^8 places of
+// sqrt(2): the root with its remainder, the check value from the remainder,
+// the square it saves, the proof of root and check value and the text of the
+// two lines, so that the proof's share of a run can be read off.
 #include <benchmark/benchmark.h>
 
 #include "LangZahlRechnen.hpp"
@@ -12,18 +13,18 @@ namespace LangZahlRechnen::bench {
 namespace {
 
 struct Lauf {
-    TLangzahl m, w, k;
+    TLangzahl m, w, r, k;
     std::uint64_t nk;
 };
 
-// 2 * 100^nk, its root and the square of the root.
+// 2 * 100^nk, its root, the remainder and the square of the root.
 Lauf lauf(std::uint64_t nk) {
     Lauf l;
     l.nk = nk;
     FeldFromStr("2", l.m);
     FeldMalZehnHoch(l.m, 2 * nk);
-    FeldISqrt(l.w, l.m);
-    FeldSqr(l.k, l.w);
+    FeldISqrtRem(l.w, l.r, l.m);
+    FeldDifferenz(l.k, l.m, l.r);
     return l;
 }
 
@@ -34,12 +35,19 @@ void stellen(benchmark::internal::Benchmark* b) {
 
 void BM_LaufWurzel(benchmark::State& state) {
     const auto nk = static_cast<std::uint64_t>(state.range(0));
-    TLangzahl m, w;
+    TLangzahl m, w, r;
     FeldFromStr("2", m);
     FeldMalZehnHoch(m, 2 * nk);
-    for (auto _ : state) FeldISqrt(w, m);
+    for (auto _ : state) FeldISqrtRem(w, r, m);
 }
 BENCHMARK(BM_LaufWurzel)->Apply(stellen);
+
+void BM_LaufKontrolle(benchmark::State& state) {
+    const Lauf l = lauf(static_cast<std::uint64_t>(state.range(0)));
+    TLangzahl k;
+    for (auto _ : state) FeldDifferenz(k, l.m, l.r);
+}
+BENCHMARK(BM_LaufKontrolle)->Apply(stellen);
 
 void BM_LaufQuadrat(benchmark::State& state) {
     const Lauf l = lauf(static_cast<std::uint64_t>(state.range(0)));

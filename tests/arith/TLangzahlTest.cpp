@@ -1,5 +1,5 @@
-// TLangzahl against GMP: digits in, powers of ten, root, square and text with
-// the comma; the proof of a root accepts every right result and rejects
+// TLangzahl against GMP: digits in, powers of ten, root, remainder, square,
+// difference and text with the comma; the proof of a root accepts every right result and rejects
 // wrong ones, a single flipped bit among them.
 #include "FeldTestHilfe.hpp"
 
@@ -133,6 +133,13 @@ TEST(TLangzahl, WurzelUndQuadratWieGmp) {
             ASSERT_EQ(ziffern(w), gmpText(gw));
             ASSERT_EQ(ziffern(k), gmpText(gw * gw));
             EXPECT_TRUE(FeldWurzelStimmt(m, w, k, zufall()));
+            TLangzahl wr, r, kr;
+            FeldISqrtRem(wr, r, m);
+            FeldDifferenz(kr, m, r);
+            ASSERT_EQ(ziffern(wr), gmpText(gw));
+            ASSERT_EQ(ziffern(r), gmpText(gmpZahl(digits, exponent) - gw * gw));
+            ASSERT_EQ(ziffern(kr), gmpText(gw * gw));
+            EXPECT_TRUE(FeldWurzelStimmt(m, wr, kr, zufall()));
         }
     }
 }
@@ -155,6 +162,45 @@ TEST(TLangzahl, WurzelnVonNullEinsUndQuadraten) {
         EXPECT_EQ(ziffern(w), f.wurzel) << f.digits << " e" << f.exponent;
         EXPECT_EQ(ziffern(k), f.quadrat) << f.digits << " e" << f.exponent;
         EXPECT_TRUE(FeldWurzelStimmt(m, w, k, 7)) << f.digits << " e" << f.exponent;
+        TLangzahl r;
+        FeldISqrtRem(w, r, m);
+        FeldDifferenz(k, m, r);
+        EXPECT_EQ(ziffern(w), f.wurzel) << f.digits << " e" << f.exponent;
+        EXPECT_EQ(ziffern(k), f.quadrat) << f.digits << " e" << f.exponent;
+    }
+}
+
+// a - b where the two hold their limbs at different places: the borrow runs
+// through zeros only counted, the result may be one of the operands, and a
+// subtrahend larger than the minuend is a range error.
+TEST(TLangzahl, DifferenzUeberVerschiebungenWieGmp) {
+    const struct {
+        const char* a;
+        std::uint64_t ea;
+        const char* b;
+        std::uint64_t eb;
+    } faelle[] = {
+        {"2", 90, "7", 0},     {"2", 90, "", 0},           {"2", 90, "2", 90},   {"123456789123", 27, "5", 36},
+        {"1", 0, "1", 0},      {"1000000000000000001", 0, "2", 0}, {"7", 9, "999999999", 0}, {"", 0, "", 0},
+    };
+    for (const auto& f : faelle) {
+        const mpz_class erwartet = gmpZahl(f.a, f.ea) - gmpZahl(f.b, f.eb);
+        TLangzahl a = zahl(f.a, f.ea), r;
+        const TLangzahl b = zahl(f.b, f.eb);
+        FeldDifferenz(r, a, b);
+        EXPECT_EQ(ziffern(r), gmpText(erwartet)) << f.a << " e" << f.ea << " - " << f.b << " e" << f.eb;
+        FeldDifferenz(a, a, b);
+        EXPECT_EQ(ziffern(a), gmpText(erwartet)) << "into a: " << f.a << " e" << f.ea;
+    }
+    for (const auto& [a, b] : {std::pair{zahl("2", 90), zahl("3", 90)}, std::pair{zahl("", 0), zahl("1", 0)},
+                               std::pair{zahl("9", 0), zahl("1", 9)}}) {
+        TLangzahl r;
+        try {
+            FeldDifferenz(r, a, b);
+            ADD_FAILURE() << "no error for " << ziffern(a) << " - " << ziffern(b);
+        } catch (const Fehler& e) {
+            EXPECT_EQ(e.art(), Fehler::Art::Bereich);
+        }
     }
 }
 

@@ -192,12 +192,12 @@ TEST_F(AnzeigeAmTerminal, ZeileNenntAbschnittAnteilUndSekunden) {
         anzeige.abschnitt(Mirtabo::Laufabschnitt::Probe);
         anzeige.anteil(0.5);
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        anzeige.abschnitt(Mirtabo::Laufabschnitt::Quadrat);
+        anzeige.abschnitt(Mirtabo::Laufabschnitt::Kontrolle);
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     const std::string s = gelesen();
     EXPECT_NE(s.find("\r\033[KProbe  50 %, 0 s"), std::string::npos) << s;
-    EXPECT_NE(s.find("\r\033[KQuadrat ..., 0 s"), std::string::npos) << s;
+    EXPECT_NE(s.find("\r\033[KKontrolle ..., 0 s"), std::string::npos) << s;
     EXPECT_TRUE(s.ends_with("0 s\r\033[K")) << s;
 }
 

@@ -1,8 +1,9 @@
-// Kern::radiziere against GMP's mpz_sqrt: around perfect squares, at the forms
-// where a root's digits are most regular, and across every size class of the
-// products inside it.
+// Kern::radiziere against GMP's mpz_sqrt and its remainder against
+// mpz_sqrtrem: around perfect squares, at the forms where a root's digits are
+// most regular, and across every size class of the products inside it.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "KernTestHilfe.hpp"
@@ -127,6 +128,43 @@ TEST(Radiziere, NullenUntenNurGezaehlt) {
     Limbfolge s((kGross + 1) / 2);
     radiziere(s, zwei, kGross - 1);
     EXPECT_EQ(s, gmpWurzelLimbs(Orakel::limbs(2 * Orakel::potenzVonB(kGross - 1), kGross)));
+}
+
+// The remainder a B^unten - s^2 beside the root, against GMP's mpz_sqrtrem:
+// r^2 - 1, r^2 and (r + 1)^2 - 1 (the largest remainder, 2 r) and random
+// radicands across the size classes; few limbs held over many zero limbs, as
+// in the run's N 100^P; zero top limbs, which leave the remainder's upper
+// limbs zero; and 2 * 10^1999998.
+TEST(Radiziere, RestWieGmp) {
+    const auto pruefe = [](const Limbfolge& a, std::size_t unten, const std::string& fall) {
+        const std::size_t k = (a.size() + unten + 1) / 2;
+        Limbfolge s(k, 3), rest(k + 1, 7);
+        radiziere(s, a, unten, rest);
+        const mpz_class m = wert(a) * Orakel::potenzVonB(unten);
+        mpz_class w, r;
+        mpz_sqrtrem(w.get_mpz_t(), r.get_mpz_t(), m.get_mpz_t());
+        ASSERT_EQ(wert(s), w) << fall;
+        ASSERT_EQ(wert(rest), r) << fall;
+    };
+    std::mt19937_64 zufall(10);
+    for (const std::size_t k : wurzelGroessen()) {
+        const Limbfolge r = operand(zufall, k, k % 2 ? Muster::Zufall : Muster::AlleNeunen);
+        const mpz_class rGmp = wert(r), quadrat = rGmp * rGmp;
+        const std::string limbs = std::to_string(k) + " root limbs";
+        for (const long abstand : {-1, 0, 1})
+            pruefe(Orakel::limbs(quadrat + abstand, 2 * k), 0, limbs + ", r^2 + " + std::to_string(abstand));
+        pruefe(Orakel::limbs(quadrat + 2 * rGmp, 2 * k + 1), 0, limbs + ", (r + 1)^2 - 1");
+        pruefe(operand(zufall, 2 * k - 1, Muster::Laeufe), 0, limbs + ", random");
+    }
+    for (const std::size_t n : {1, 2, 3, 5, 40, 3001})
+        for (const std::size_t unten : {1, 2, 3, 7, 200, 5001})
+            pruefe(operand(zufall, n, Muster::Zufall), unten, std::to_string(n) + " limbs over " + std::to_string(unten));
+    for (const std::size_t n : {1, 2, 5, 200}) {
+        Limbfolge a = operand(zufall, n, Muster::Zufall);
+        a.resize(n + 5, 0);
+        pruefe(a, 0, std::to_string(n) + " limbs under 5 zero limbs");
+    }
+    pruefe(Limbfolge{2}, kGross - 1, "2 B^(kGross - 1)");
 }
 
 // The real work: floor(sqrt(2 * 10^1999998)), and a random radicand as long.
