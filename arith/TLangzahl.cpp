@@ -1,6 +1,6 @@
 // Long numbers for long runs: built from decimal digits, scaled by powers of
-// ten, rooted and squared by the kernels in place, their difference taken, and written
-// back as text.
+// ten, rooted (with the remainder) and squared by the kernels in place,
+// subtracted, and written back as text.
 #include "FeldIntern.hpp"
 #include "Parallel.hpp"
 #include "Linearzeit.hpp"
