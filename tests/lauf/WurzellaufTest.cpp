@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <random>
+#include <string_view>
 
 using namespace LangZahlRechnen;
 using Mirtabo::Laufbegleiter;
@@ -127,6 +128,8 @@ int faedenDesProzesses() {
 }
 
 TEST(Wurzellauf, KleineLaeufeStartenKeinenFaden) {
+    if (std::string_view(MIRTABO_EMULATOR).size() > 0)
+        GTEST_SKIP() << "the fresh process of a threadsafe death test cannot be started under qemu-user";
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     for (const char* nk : {"1000", "10000", "100000"})
         EXPECT_EXIT(kleinerLaufOhneFaeden(nk), ::testing::ExitedWithCode(0), "") << nk;
