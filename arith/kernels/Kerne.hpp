@@ -26,19 +26,4 @@ void quadriere(std::span<Limb> out, std::span<const Limb> a);
 // not held.
 void radiziere(std::span<Limb> s, std::span<const Limb> a, std::size_t unten = 0, std::span<Limb> rest = {});
 
-// The most bytes the kernels hold at once for radiziere of a radicand whose
-// root has n limbs, and for quadriere of n limbs, the transforms' tables
-// included and the caller's operands not: an estimate for a check against the
-// memory a process has left. It is meant to fall short of the peak rather
-// than pass it, so that such a check never refuses what would fit: it counts
-// what every root and every square of that size holds at some point, one
-// transform of the root's length (its last square) or of the square's, and
-// the tables for its rows, and leaves out the factors beside it, which a
-// radicand of a few limbs over many zero limbs does without. At 10^8 places
-// of sqrt(2) the root's estimate is 252 MB, and the process peaks at 490 MB
-// while rooting (/usr/bin/time -v, mirtabo-cli --threads 1, the root's
-// phase).
-std::size_t spitzenbedarfWurzel(std::size_t n) noexcept;
-std::size_t spitzenbedarfQuadrat(std::size_t n) noexcept;
-
 }  // namespace LangZahlRechnen::Kern

@@ -36,12 +36,6 @@ void quadriereNtt(std::span<Limb> out, std::span<const Limb> a) {
     Ntt::produkt(out, std::move(sa), sa);
 }
 
-std::size_t spitzenbedarfQuadrat(std::size_t n) noexcept {
-    if (n < kNttQuadratSchwelle) return 0;
-    const std::size_t laenge = std::min(2 * n - 1, Ntt::kMaxLaenge);
-    return Ntt::spektrumBytes(laenge) + Ntt::tafelBytes(laenge);
-}
-
 void multipliziere(std::span<Limb> out, std::span<const Limb> a, std::span<const Limb> b) {
     assert(out.size() == a.size() + b.size() && getrennt(out, a) && getrennt(out, b));
     if (a.size() < b.size()) std::swap(a, b);

@@ -413,9 +413,6 @@ std::size_t laengeFuer(std::size_t n, const Rechenwerk& r) {
 
 std::size_t spektrumBytes(std::size_t n) { return 3 * sizeof(std::uint32_t) * primBlock(laengeFuer(n)); }
 
-// Levels 1, 2, ..., m/2 of twiddle factors and their companions for three primes.
-std::size_t tafelBytes(std::size_t n) { return 3 * 2 * sizeof(std::uint32_t) * Form(laengeFuer(n)).spalten; }
-
 Spektrum::Spektrum(std::span<const Limb> x, std::size_t laenge, const Rechenwerk& r)
     : laenge_(laenge), limbs_(x.size()), rechenwerk_(&r), werte_(3 * primBlock(laenge)) {
     assert(x.size() <= laenge && istLaenge(laenge, r));

@@ -35,10 +35,8 @@ constexpr std::size_t primBlock(std::size_t laenge) { return (laenge >> std::cou
 // (Schwellen.hpp), beyond that the length c m >= n that costs least.
 std::size_t laengeFuer(std::size_t n, const Rechenwerk& r = standardRechenwerk());
 
-// The bytes of one factor's transform for a product of n coefficients, and
-// of the twiddle tables of its rows (kept for the life of the process).
+// The bytes of one factor's transform for a product of n coefficients.
 std::size_t spektrumBytes(std::size_t n);
-std::size_t tafelBytes(std::size_t n);
 
 // What a product writes. Exakt: out := x y, out.size() == x.limbs() +
 // y.limbs() <= laenge + 1. Zyklisch: out := x y mod (B^L - 1), out.size() ==

@@ -303,12 +303,6 @@ Zahl korrigiere(Zahl& s, const Radikand& a) {
 
 }  // namespace
 
-std::size_t spitzenbedarfWurzel(std::size_t n) noexcept {
-    if (n + 1 < kNttQuadratSchwelle) return 0;
-    const std::size_t laenge = std::min(n + 1, Ntt::kMaxLaenge);
-    return Ntt::spektrumBytes(laenge) + Ntt::tafelBytes(laenge);
-}
-
 void radiziere(std::span<Limb> s, std::span<const Limb> a, std::size_t unten, std::span<Limb> rest) {
     assert(s.size() == (a.size() + unten + 1) / 2 && getrennt(s, a));
     assert((rest.empty() || rest.size() == s.size() + 1) && getrennt(rest, a) && getrennt(rest, s));
