@@ -11,9 +11,7 @@ Fehler Fehler::keinInteger(std::string_view text) {
 
 Fehler Fehler::speicher() { return {Art::Speicher, "Zu wenig Arbeitsspeicher"}; }
 
-Fehler Fehler::divisionDurchNull() {
-    return {Art::DivisionDurchNull, "Gleitkommadivision durch Null"};
-}
+Fehler Fehler::divisionDurchNull() { return {Art::DivisionDurchNull, "Gleitkommadivision durch Null"}; }
 
 Fehler Fehler::bereich() { return {Art::Bereich, "Fehler bei Bereichsprüfung"}; }
 

@@ -8,9 +8,8 @@
 namespace LangZahlRechnen {
 namespace {
 
-constexpr std::array<std::uint32_t, 9> kGewicht = {1,         10,         100,
-                                                    1'000,     10'000,     100'000,
-                                                    1'000'000, 10'000'000, 100'000'000};
+constexpr std::array<std::uint32_t, 9> kGewicht = {1,       10,        100,        1'000,      10'000,
+                                                   100'000, 1'000'000, 10'000'000, 100'000'000};
 
 bool istFolgebyte(unsigned char c) { return (c & 0xC0) == 0x80; }
 
@@ -42,8 +41,7 @@ std::size_t sequenzLaenge(std::string_view s, std::size_t i) {
 
 // Adds the digits s[von, von + anzahl) into limb `index` of r, the last digit
 // with weight 1.
-void ziffernHinzu(std::string_view s, std::size_t von, std::size_t anzahl, TFeld& r,
-                  std::size_t index) {
+void ziffernHinzu(std::string_view s, std::size_t von, std::size_t anzahl, TFeld& r, std::size_t index) {
     for (std::size_t w = 0; w < anzahl; ++w) {
         const std::size_t pos = von + anzahl - 1 - w;
         const char c = s[pos];

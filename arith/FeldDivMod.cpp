@@ -49,8 +49,8 @@ long double probeQuotient(const Arbeitsfeld& U, const Arbeitsfeld& V, std::size_
 }
 
 // U[j .. j+m] -= qt * V, leaving the borrow out of U[j].
-long double subtrahiereVielfaches(Arbeitsfeld& U, const Arbeitsfeld& V, Arbeitsfeld& W,
-                                  std::size_t j, std::size_t m, long double qt) {
+long double subtrahiereVielfaches(Arbeitsfeld& U, const Arbeitsfeld& V, Arbeitsfeld& W, std::size_t j,
+                                  std::size_t m, long double qt) {
     long double carry = 0;
     for (std::size_t k = m; k >= 1; --k) {
         const long double p = V[k] * qt + carry;

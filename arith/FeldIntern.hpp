@@ -1,8 +1,8 @@
 // Helpers the module's operations share; not part of its interface.
 #pragma once
 
-#include "LangZahlRechnen.hpp"
 #include "Kerne.hpp"
+#include "LangZahlRechnen.hpp"
 #include "Schwellen.hpp"
 
 #include <cstddef>

@@ -11,8 +11,8 @@
 #include "Parallel.hpp"
 
 #include <algorithm>
-#include <atomic>
 #include <array>
+#include <atomic>
 #include <random>
 #include <thread>
 #include <vector>
@@ -78,7 +78,7 @@ struct Strecke {
 // that of its last carry. Each stretch follows every carry that may enter
 // it, so that the stretches run at once and are joined in order afterwards.
 struct Wirkung {
-    std::array<std::int64_t, 2> borgen{0, 1};        // for the borrow 0 and 1 entering
+    std::array<std::int64_t, 2> borgen{0, 1};            // for the borrow 0 and 1 entering
     std::array<std::int64_t, 4> uebertrag{-1, 0, 1, 2};  // for the carry -1 to 2 entering
     bool zuGross = false;
 
@@ -111,13 +111,14 @@ Wirkung wirkung(const Stellen& m, const Stellen& w, const Stellen& k, const Stre
 // larger one is wrong anyway).
 bool zwischenQuadraten(const Stellen& m, const Stellen& w, const Stellen& k, const Fortschritt& fortschritt,
                        double anteil) {
-    std::array<std::uint64_t, 7> grenzen = {0, m.verschiebung, m.ende(), w.verschiebung, w.ende(),
-                                            k.verschiebung, k.ende()};
+    std::array<std::uint64_t, 7> grenzen = {0,        m.verschiebung, m.ende(), w.verschiebung,
+                                            w.ende(), k.verschiebung, k.ende()};
     std::sort(grenzen.begin(), grenzen.end());
     std::vector<Strecke> strecken;
     for (std::size_t g = 0; g + 1 < grenzen.size(); ++g)
         for (std::uint64_t von = grenzen[g]; von < grenzen[g + 1]; von += kStueck)
-            strecken.push_back({von, static_cast<std::size_t>(std::min<std::uint64_t>(grenzen[g + 1] - von, kStueck))});
+            strecken.push_back(
+                {von, static_cast<std::size_t>(std::min<std::uint64_t>(grenzen[g + 1] - von, kStueck))});
     std::vector<Wirkung> wirkungen(strecken.size());
     verteilt(
         strecken.size(), grenzen.back(), [&](std::size_t s) { wirkungen[s] = wirkung(m, w, k, strecken[s]); },
@@ -203,7 +204,8 @@ Module zufallsPrimzahlen(std::uint64_t zufall) {
     std::mt19937_64 erzeuger(zufall);
     std::array<std::uint64_t, kPrimzahlen> p{};
     for (std::size_t gefunden = 0; gefunden < kPrimzahlen;) {
-        const std::uint64_t kandidat = (erzeuger() & ((std::uint64_t{1} << 30) - 1)) | (std::uint64_t{1} << 30) | 1;
+        const std::uint64_t kandidat =
+            (erzeuger() & ((std::uint64_t{1} << 30) - 1)) | (std::uint64_t{1} << 30) | 1;
         if (istPrim(kandidat) && std::find(p.begin(), p.begin() + gefunden, kandidat) == p.begin() + gefunden)
             p[gefunden++] = kandidat;
     }
@@ -243,7 +245,8 @@ std::array<Reste, 2> resteVonWundK(const Stellen& w, const Stellen& k, const Mod
     verteilt(
         stuecke.size(), w.limbs.size() + k.limbs.size(),
         [&](std::size_t s) {
-            ergebnis[s] = reste(zahlen[stuecke[s].zahl]->limbs.subspan(stuecke[s].anfang, stuecke[s].laenge), mod);
+            ergebnis[s] =
+                reste(zahlen[stuecke[s].zahl]->limbs.subspan(stuecke[s].anfang, stuecke[s].laenge), mod);
         },
         fortschritt, von, bis);
 

@@ -34,8 +34,7 @@ namespace LangZahlRechnen {
 // Every limb, carry, sum and product the operations form is a whole number
 // below 2^64, so a significand of 64 bits (x87) or more (113 in binary128)
 // holds each of them exactly and every operation gives the same limbs.
-static_assert(std::numeric_limits<long double>::radix == 2 &&
-                  std::numeric_limits<long double>::digits >= 64,
+static_assert(std::numeric_limits<long double>::radix == 2 && std::numeric_limits<long double>::digits >= 64,
               "limbs need a long double that holds every integer below 2^64 exactly");
 
 inline constexpr long double kBasis = 1'000'000'000.0L;  // B = 10^9
@@ -50,8 +49,7 @@ public:
         Bereich,            // "Fehler bei Bereichsprüfung"
     };
 
-    Fehler(Art art, const std::string& meldung)
-        : std::runtime_error(meldung), art_(art), meldung_(meldung) {}
+    Fehler(Art art, const std::string& meldung) : std::runtime_error(meldung), art_(art), meldung_(meldung) {}
     Art art() const noexcept { return art_; }
     // The whole message; what() ends at a NUL that a named character may be.
     const std::string& meldung() const noexcept { return meldung_; }
@@ -206,14 +204,13 @@ std::uint64_t FeldStellen(const TLangzahl& a) noexcept;
 // leading zeros filling in so that at least one digit stands before it,
 // handed to `ziel` in pieces of at most a few hundred kilobytes, in order.
 void FeldToStr(const TLangzahl& a, std::uint64_t nachkommastellen,
-               const std::function<void(std::string_view)>& ziel,
-               const Fortschritt& fortschritt = {});
+               const std::function<void(std::string_view)>& ziel, const Fortschritt& fortschritt = {});
 
 // Whether w = floor(sqrt(m)) and k = w * w, in linear time: 0 <= m - k <= 2 w
 // shows the first once k = w * w, and k = w * w holds modulo four primes drawn
 // at random from `zufall`.
-bool FeldWurzelStimmt(const TLangzahl& m, const TLangzahl& w, const TLangzahl& k,
-                      std::uint64_t zufall, const Fortschritt& fortschritt = {});
+bool FeldWurzelStimmt(const TLangzahl& m, const TLangzahl& w, const TLangzahl& k, std::uint64_t zufall,
+                      const Fortschritt& fortschritt = {});
 
 // What FeldISqrtRem of a radicand of `stellen` decimal digits needs at its
 // peak, in bytes, root and remainder included: a lower bound, so that a

@@ -2,8 +2,8 @@
 // ten, rooted (with the remainder) and squared by the kernels in place,
 // subtracted, and written back as text.
 #include "FeldIntern.hpp"
-#include "Parallel.hpp"
 #include "Linearzeit.hpp"
+#include "Parallel.hpp"
 #include "Vorrat.hpp"
 
 #include <algorithm>
@@ -18,8 +18,8 @@ namespace {
 using Zugriff = LangzahlZugriff;
 using Kern::Limb;
 
-constexpr std::array<Limb, 9> kZehnerpotenz = {1,         10,         100,        1'000,      10'000,
-                                               100'000,   1'000'000,  10'000'000, 100'000'000};
+constexpr std::array<Limb, 9> kZehnerpotenz = {1,       10,        100,        1'000,      10'000,
+                                               100'000, 1'000'000, 10'000'000, 100'000'000};
 
 // The value of the digits s[von, bis), at most nine.
 Limb limbAusZiffern(std::string_view s, std::size_t von, std::size_t bis) {
@@ -125,7 +125,8 @@ namespace Intern {
 // The run's long numbers on huge pages too: a root or square of 10^9 places
 // would otherwise take a fault for every 4 KiB when first written.
 std::unique_ptr<Limb[]> neueLimbs(std::size_t n) {
-    auto limbs = alsSpeicherfehler([n] { return std::unique_ptr<Limb[]>(new Limb[std::max<std::size_t>(n, 1)]); });
+    auto limbs =
+        alsSpeicherfehler([n] { return std::unique_ptr<Limb[]>(new Limb[std::max<std::size_t>(n, 1)]); });
     Kern::aufRiesenseiten(limbs.get(), n * sizeof(Limb));
     return limbs;
 }
@@ -248,11 +249,13 @@ void FeldToStr(const TLangzahl& a, std::uint64_t nachkommastellen,
     std::string runde(9 * std::min(unter, kBlock * kRunde), '\0');
     for (std::size_t bis = unter; bis > 0;) {
         const std::size_t anzahl = std::min(bis, kBlock * kRunde);
-        Kern::jedes((anzahl + kBlock - 1) / kBlock, unter >= Intern::kParallelAb ? faeden() : 1, [&](std::size_t j) {
-            char* p = runde.data() + 9 * kBlock * j;
-            const std::size_t oberstes = bis - kBlock * j, ende = oberstes - std::min(kBlock, anzahl - kBlock * j);
-            for (std::size_t i = oberstes; i-- > ende; p += 9) neunZiffern(p, limbs[i]);
-        });
+        Kern::jedes((anzahl + kBlock - 1) / kBlock, unter >= Intern::kParallelAb ? faeden() : 1,
+                    [&](std::size_t j) {
+                        char* p = runde.data() + 9 * kBlock * j;
+                        const std::size_t oberstes = bis - kBlock * j,
+                                          ende = oberstes - std::min(kBlock, anzahl - kBlock * j);
+                        for (std::size_t i = oberstes; i-- > ende; p += 9) neunZiffern(p, limbs[i]);
+                    });
         text.ziffern(runde.data(), 9 * anzahl);
         bis -= anzahl;
         if (fortschritt) fortschritt(static_cast<double>(unter - bis) / static_cast<double>(unter));

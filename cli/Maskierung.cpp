@@ -40,8 +40,8 @@ std::size_t sequenz(std::string_view text, std::size_t i, char32_t& zeichen) {
 // A control character, or one that breaks the line or turns the direction of
 // what follows it.
 bool wirkt(char32_t z) {
-    return z < 0x20 || (z >= 0x7f && z <= 0x9f) || z == 0x2028 || z == 0x2029 || z == 0x061c ||
-           z == 0x200e || z == 0x200f || (z >= 0x202a && z <= 0x202e) || (z >= 0x2066 && z <= 0x2069);
+    return z < 0x20 || (z >= 0x7f && z <= 0x9f) || z == 0x2028 || z == 0x2029 || z == 0x061c || z == 0x200e ||
+           z == 0x200f || (z >= 0x202a && z <= 0x202e) || (z >= 0x2066 && z <= 0x2069);
 }
 
 void maskiere(std::string& aus, unsigned char byte) {

@@ -29,12 +29,13 @@ std::optional<Optionen> optionenLesen(int argc, const char* const* argv, std::st
             continue;
         }
         const bool mitGleich = a.size() > kFaeden.size();
-        const std::string_view wert = mitGleich ? a.substr(kFaeden.size() + 1)
+        const std::string_view wert = mitGleich      ? a.substr(kFaeden.size() + 1)
                                       : i + 1 < argc ? std::string_view(argv[++i])
                                                      : std::string_view();
         o.faeden = anzahlFaeden(wert);
         if (!o.faeden) {
-            meldung = "--threads: '" + std::string(wert) + "' ist keine Zahl von 1 bis " + std::to_string(kMaxFaeden);
+            meldung = "--threads: '" + std::string(wert) + "' ist keine Zahl von 1 bis " +
+                      std::to_string(kMaxFaeden);
             return std::nullopt;
         }
     }

@@ -109,7 +109,8 @@ int rechne(std::string_view radikand, std::string_view nachkommastellen, bool mi
     Begleiter begleiter(anzeige ? &*anzeige : nullptr);
     const Mirtabo::Wurzelergebnis e = Mirtabo::wurzelRechnung(radikand, nachkommastellen, begleiter);
     MirtaboCli::Strom aus(stdout);
-    Mirtabo::zeilenSchreiben(e, [&](std::string_view s) { aus.schreibe(s); }, begleiter);
+    Mirtabo::zeilenSchreiben(
+        e, [&](std::string_view s) { aus.schreibe(s); }, begleiter);
     if (anzeige) anzeige->beenden();
     if (const std::string grund = aus.ende(); !grund.empty()) return schreibfehler(grund);
     const std::string label = Mirtabo::sekundenText(e.sekunden, std::localeconv()->decimal_point);
@@ -129,7 +130,8 @@ int main(int argc, char** argv) {
     if (!optionen) return melde(meldung);
     const auto& argumente = optionen->argumente;
     if (argumente.size() == 1 && argumente[0] == "--help") return zeige(kHilfe);
-    if (argumente.size() == 1 && argumente[0] == "--version") return zeige("mirtabo-cli " MIRTABO_VERSION "\n");
+    if (argumente.size() == 1 && argumente[0] == "--version")
+        return zeige("mirtabo-cli " MIRTABO_VERSION "\n");
     if (argumente.size() != 2) {
         MirtaboCli::schreibe(stderr, {kAufrufZeile});
         return kAufruf;

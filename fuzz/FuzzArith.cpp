@@ -14,9 +14,9 @@
 
 namespace {
 
+using Fuzz::Limbs;
 using LangZahlRechnen::Fehler;
 using LangZahlRechnen::TFeld;
-using Fuzz::Limbs;
 
 // The variables of one call: two outputs that held anything and the operands.
 enum Var { R, Q, A, B, kVars };
@@ -71,8 +71,7 @@ void subtrahieren(Variablen& v, std::uint8_t variante) {
     if (x < y)
         Fuzz::pruefeFeld(v[z.aus], {-1.0L}, -1.0L, "FeldSub marker");
     else
-        Fuzz::pruefeFeld(v[z.aus], Fuzz::limbsVon(x - y), reservat(vorher[z.aus]),
-                         "FeldSub");
+        Fuzz::pruefeFeld(v[z.aus], Fuzz::limbsVon(x - y), reservat(vorher[z.aus]), "FeldSub");
     pruefeUnberuehrt(vorher, v, z.aus, z.aus);
 }
 
@@ -80,9 +79,8 @@ void multiplizieren(Variablen& v, std::uint8_t variante) {
     const Zweier z = kZweier[variante % std::size(kZweier)];
     const Variablen vorher = v;
     const TFeld &x = vorher[z.x], &y = vorher[z.y];
-    const Limbs soll = x.size() == 1 && y.size() == 1
-                           ? Limbs{}
-                           : Fuzz::limbsVon(Fuzz::wertVon(x) * Fuzz::wertVon(y));
+    const Limbs soll =
+        x.size() == 1 && y.size() == 1 ? Limbs{} : Fuzz::limbsVon(Fuzz::wertVon(x) * Fuzz::wertVon(y));
     LangZahlRechnen::FeldMul(v[z.aus], v[z.x], v[z.y]);
     Fuzz::pruefeFeld(v[z.aus], soll, reservat(vorher[z.aus]), "FeldMul");
     pruefeUnberuehrt(vorher, v, z.aus, z.aus);
@@ -143,8 +141,7 @@ void wurzelZiehen(Variablen& v, std::uint8_t variante) {
     const Variablen vorher = v;
     const mpz_class wurzel = sqrt(Fuzz::wertVon(vorher[A]));
     LangZahlRechnen::FeldISqrt(v[aus], v[A]);
-    Fuzz::pruefeFeld(v[aus], Fuzz::limbsVon(wurzel), reservat(vorher[aus]),
-                     "FeldISqrt");
+    Fuzz::pruefeFeld(v[aus], Fuzz::limbsVon(wurzel), reservat(vorher[aus]), "FeldISqrt");
     pruefeUnberuehrt(vorher, v, aus, aus);
 }
 

@@ -73,7 +73,8 @@ private:
 
 void pruefeZeile(const std::string& ist, const std::string& soll, std::string_view was) {
     if (ist != soll)
-        Fuzz::fehlschlag(std::string(was) + ": got \"" + ist.substr(0, 200) + "\", want \"" + soll.substr(0, 200) + "\"");
+        Fuzz::fehlschlag(std::string(was) + ": got \"" + ist.substr(0, 200) + "\", want \"" +
+                         soll.substr(0, 200) + "\"");
 }
 
 void pruefeZeilen(const Mirtabo::Laufergebnis& e, const std::string& radikand, std::uint64_t stellen) {

@@ -1,8 +1,8 @@
 #include "Operanden.hpp"
 
 #include "Kerne.hpp"
-#include "Pruefung.hpp"
 #include "Multiplikation.hpp"
+#include "Pruefung.hpp"
 
 #include <algorithm>
 #include <array>
@@ -25,9 +25,16 @@ constexpr std::uint32_t kB = 1'000'000'000;
 // into halves and a root has half its radicand's length.
 namespace Kern = LangZahlRechnen::Kern;
 constexpr std::array<std::size_t, 10> kSchwellen = {
-    LangZahlRechnen::kMulSchwelle,       Kern::kKaratsubaSchwelle,  Kern::kKaratsubaQuadratSchwelle,
-    Kern::kNttSchwelle,       Kern::kNttQuadratSchwelle, 1024, 2048, 4096,
-    LangZahlRechnen::kWurzelSchwelle,    4 * Kern::kNttQuadratSchwelle,
+    LangZahlRechnen::kMulSchwelle,
+    Kern::kKaratsubaSchwelle,
+    Kern::kKaratsubaQuadratSchwelle,
+    Kern::kNttSchwelle,
+    Kern::kNttQuadratSchwelle,
+    1024,
+    2048,
+    4096,
+    LangZahlRechnen::kWurzelSchwelle,
+    4 * Kern::kNttQuadratSchwelle,
 };
 
 // Upper bounds that keep one input well below a second under the sanitizers.
@@ -69,7 +76,8 @@ std::uint32_t extremesLimb(Zufall& z) {
     switch (z.naechste() % 8) {
         case 0: return z.limb();
         case 1: return 1;
-        case 2: case 3: return kB - 1;
+        case 2:
+        case 3: return kB - 1;
         default: return 0;
     }
 }
@@ -121,8 +129,10 @@ Ganz ganzVon(const mpz_class& x) {
 TFeld alsFeld(Leser& in, Ganz limbs, bool nullLimbs, bool limblos) {
     const std::uint8_t art = in.u8();
     const long double reservat = static_cast<std::int8_t>(in.u8());
-    if (limblos && art % 16 == 15) limbs.clear();
-    else if (nullLimbs) limbs.resize(limbs.size() + art % 4, 0);
+    if (limblos && art % 16 == 15)
+        limbs.clear();
+    else if (nullLimbs)
+        limbs.resize(limbs.size() + art % 4, 0);
     return feld(limbs, reservat);
 }
 

@@ -63,7 +63,8 @@ mpz_class wertVon(const TFeld& a) {
         if (!(x >= 0 && x < kBasis && std::trunc(x) == x))
             fehlschlag("limb " + std::to_string(i) + " is " + limbText(x) + " in " + feldText(a));
     }
-    return a.size() < 2 ? mpz_class(0) : Orakel::wert(std::span<const long double>(a.data() + 1, a.size() - 1));
+    return a.size() < 2 ? mpz_class(0)
+                        : Orakel::wert(std::span<const long double>(a.data() + 1, a.size() - 1));
 }
 
 mpz_class wertVon(std::span<const std::uint32_t> limbs) { return Orakel::wert(limbs); }

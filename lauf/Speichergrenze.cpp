@@ -113,8 +113,10 @@ std::uint64_t speicherFreiLautCgroups(const std::string& wurzel) {
         const std::string gruppe = zeile.substr(b + 1);
         for (const Einhaengung& ein : alle) {
             if (id == "0" && controller.empty() && ein.typ == "cgroup2")
-                frei = std::min(frei, freiBisZurWurzel(wurzel, ein, gruppe, "memory.max", "memory.current", kUnbegrenzt));
-            else if (hatOption(controller, "memory") && ein.typ == "cgroup" && hatOption(ein.optionen, "memory"))
+                frei = std::min(
+                    frei, freiBisZurWurzel(wurzel, ein, gruppe, "memory.max", "memory.current", kUnbegrenzt));
+            else if (hatOption(controller, "memory") && ein.typ == "cgroup" &&
+                     hatOption(ein.optionen, "memory"))
                 // Version 1 writes "no limit" as the largest multiple of the page size.
                 frei = std::min(frei, freiBisZurWurzel(wurzel, ein, gruppe, "memory.limit_in_bytes",
                                                        "memory.usage_in_bytes", std::uint64_t{1} << 62));

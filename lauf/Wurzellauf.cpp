@@ -94,7 +94,7 @@ Wurzelergebnis rechnung(std::string_view radikand, std::string_view nachkommaste
     if (vorDerProbe) vorDerProbe(ergebnis.wurzel, ergebnis.kontrolle);
     begleiter.abschnitt(Laufabschnitt::Probe);
     if (!LangZahlRechnen::FeldWurzelStimmt(m, ergebnis.wurzel, ergebnis.kontrolle, zufallszahl(),
-                                          [&](double anteil) { begleiter.fortschritt(anteil); }))
+                                           [&](double anteil) { begleiter.fortschritt(anteil); }))
         throw Probenfehler();
     return ergebnis;
 }
@@ -129,8 +129,7 @@ std::uint32_t nachkommastellenAusText(std::string_view text) {
 }
 
 std::string mitKomma(std::string ziffern, std::uint64_t nachkommastellen) {
-    if (ziffern.size() <= nachkommastellen)
-        ziffern.insert(0, nachkommastellen + 1 - ziffern.size(), '0');
+    if (ziffern.size() <= nachkommastellen) ziffern.insert(0, nachkommastellen + 1 - ziffern.size(), '0');
     ziffern.insert(ziffern.size() - nachkommastellen, 1, ',');
     return ziffern;
 }
@@ -140,8 +139,7 @@ std::string sekundenText(long double sekunden, std::string_view dezimaltrenner) 
     const auto [ende, fehler] =
         std::to_chars(puffer, puffer + sizeof puffer, sekunden, std::chars_format::fixed, 2);
     std::string s(puffer, fehler == std::errc() ? ende : puffer);
-    if (const auto punkt = s.find('.'); punkt != std::string::npos)
-        s.replace(punkt, 1, dezimaltrenner);
+    if (const auto punkt = s.find('.'); punkt != std::string::npos) s.replace(punkt, 1, dezimaltrenner);
     return s + " sek.";
 }
 
@@ -152,8 +150,9 @@ std::string meldungMitPunkt(std::string_view meldung) {
 }
 
 Probenfehler::Probenfehler()
-    : std::runtime_error("Interner Fehler: Die berechnete Wurzel hat ihre Probe nicht bestanden, "
-                         "das Ergebnis ist verworfen") {}
+    : std::runtime_error(
+          "Interner Fehler: Die berechnete Wurzel hat ihre Probe nicht bestanden, "
+          "das Ergebnis ist verworfen") {}
 
 Laufergebnis wurzelLauf(std::string_view radikand, std::string_view nachkommastellen,
                         Laufbegleiter& begleiter) {
@@ -176,7 +175,8 @@ Laufergebnis wurzelLauf(std::string_view radikand, std::string_view nachkommaste
 
 Wurzelergebnis wurzelRechnung(std::string_view radikand, std::string_view nachkommastellen,
                               Laufbegleiter& begleiter) {
-    return LangZahlRechnen::alsSpeicherfehler([&] { return rechnung(radikand, nachkommastellen, begleiter, false); });
+    return LangZahlRechnen::alsSpeicherfehler(
+        [&] { return rechnung(radikand, nachkommastellen, begleiter, false); });
 }
 
 void zeilenSchreiben(const Wurzelergebnis& e, const std::function<void(std::string_view)>& ziel,

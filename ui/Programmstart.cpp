@@ -30,10 +30,10 @@ bool brauchtAnzeige(std::string_view plattform) {
 // Without WAYLAND_DISPLAY, Wayland's client library connects to the socket
 // wayland-0 in XDG_RUNTIME_DIR.
 bool waylandStandardSocket() {
-    if (!gesetzt("XDG_RUNTIME_DIR"))
-        return false;
+    if (!gesetzt("XDG_RUNTIME_DIR")) return false;
     std::error_code fehler;
-    return std::filesystem::is_socket(std::filesystem::path(std::getenv("XDG_RUNTIME_DIR")) / "wayland-0", fehler);
+    return std::filesystem::is_socket(std::filesystem::path(std::getenv("XDG_RUNTIME_DIR")) / "wayland-0",
+                                      fehler);
 }
 
 // A held message; Qt's context strings are literals and outlive it.
@@ -63,16 +63,13 @@ void gibAus(const Meldung& m) {
 void halte(QtMsgType typ, const QMessageLogContext& kontext, const QString& text) {
     const std::lock_guard<std::mutex> gesperrt(sperre);
     gehalten.push_back({typ, kontext.file, kontext.line, kontext.function, kontext.category, text});
-    if (typ != QtFatalMsg)
-        return;
+    if (typ != QtFatalMsg) return;
     bool anzeige = false;
-    for (const Meldung& m : gehalten)
-        anzeige = anzeige || vonDerAnzeige(m.kategorie);
+    for (const Meldung& m : gehalten) anzeige = anzeige || vonDerAnzeige(m.kategorie);
     if (anzeige)
         std::fprintf(stderr, "%s\n", kKeineAnzeige);
     else
-        for (const Meldung& m : gehalten)
-            gibAus(m);
+        for (const Meldung& m : gehalten) gibAus(m);
     std::fflush(stderr);
     // Nothing of the half-made application object may run its clean-up.
     std::_Exit(1);
@@ -82,8 +79,7 @@ void halte(QtMsgType typ, const QMessageLogContext& kontext, const QString& text
 
 bool anzeigeFehlt(int argc, const char* const* argv) {
     std::string_view plattformen;
-    if (gesetzt("QT_QPA_PLATFORM"))
-        plattformen = std::getenv("QT_QPA_PLATFORM");
+    if (gesetzt("QT_QPA_PLATFORM")) plattformen = std::getenv("QT_QPA_PLATFORM");
     bool genannt = gesetzt("DISPLAY") || gesetzt("WAYLAND_DISPLAY") || waylandStandardSocket();
     // As Qt reads its arguments: the last -platform wins, and X11 takes its
     // display from -display too.
@@ -111,8 +107,7 @@ Startwache::Startwache() { vorher = qInstallMessageHandler(halte); }
 Startwache::~Startwache() {
     qInstallMessageHandler(vorher);
     const std::lock_guard<std::mutex> gesperrt(sperre);
-    for (const Meldung& m : gehalten)
-        gibAus(m);
+    for (const Meldung& m : gehalten) gibAus(m);
     gehalten.clear();
 }
 

@@ -60,8 +60,7 @@ TLW::TLW(QWidget* parent) : QWidget(parent) {
 }
 
 void TLW::EditKeyPress([[maybe_unused]] QObject* Sender, char& Key) noexcept {
-    if (Key != '\b' && (Key < '0' || Key > '9'))
-        Key = 0;
+    if (Key != '\b' && (Key < '0' || Key > '9')) Key = 0;
 }
 
 void TLW::StartClick() {
@@ -72,8 +71,7 @@ void TLW::StartClick() {
     const std::string dezimaltrenner = QLocale().decimalPoint().toStdString();
     LabelSek->setText(QString::fromStdString(Mirtabo::sekundenText(ergebnis.sekunden, dezimaltrenner)));
     LabelSek->adjustSize();
-    for (const std::string& zeile : ergebnis.zeilen)
-        Ausgabe->appendPlainText(QString::fromStdString(zeile));
+    for (const std::string& zeile : ergebnis.zeilen) Ausgabe->appendPlainText(QString::fromStdString(zeile));
 }
 
 long double TLW::TimeSekunden() const { return Mirtabo::tageszeitSekunden(); }
@@ -95,8 +93,7 @@ bool TLW::eventFilter(QObject* beobachtet, QEvent* ereignis) {
         zeichen = getippteZeichen(static_cast<const QInputMethodEvent&>(*ereignis));
     for (char Key : zeichen) {
         EditKeyPress(beobachtet, Key);
-        if (Key == 0)
-            return true;
+        if (Key == 0) return true;
     }
     return QWidget::eventFilter(beobachtet, ereignis);
 }

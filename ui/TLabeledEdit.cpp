@@ -37,8 +37,7 @@ QLabel* TLabeledEdit::beschriftungsLabel() const { return label_; }
 
 QMenu* TLabeledEdit::kontextmenue() {
     QMenu* menue = createStandardContextMenu();
-    for (QAction* eintrag : menue->actions())
-        eintrag->setText(eintrag->text().section(u'\t', 0, 0));
+    for (QAction* eintrag : menue->actions()) eintrag->setText(eintrag->text().section(u'\t', 0, 0));
     return menue;
 }
 
@@ -49,27 +48,21 @@ void TLabeledEdit::contextMenuEvent(QContextMenuEvent* ereignis) {
 }
 
 QVariant TLabeledEdit::inputMethodQuery(Qt::InputMethodQuery frage) const {
-    if (frage == Qt::ImEnabled && !testAttribute(Qt::WA_InputMethodEnabled))
-        return false;
+    if (frage == Qt::ImEnabled && !testAttribute(Qt::WA_InputMethodEnabled)) return false;
     return QLineEdit::inputMethodQuery(frage);
 }
 
 bool TLabeledEdit::event(QEvent* ereignis) {
     switch (ereignis->type()) {
-    case QEvent::FontChange:
-        label_->setFont(font());
-        passeBeschriftungAn();
-        break;
-    case QEvent::Move:
-    case QEvent::Resize:
-        passeBeschriftungAn();
-        break;
-    case QEvent::Show:
-    case QEvent::Hide:
-        label_->setVisible(ereignis->type() == QEvent::Show);
-        break;
-    default:
-        break;
+        case QEvent::FontChange:
+            label_->setFont(font());
+            passeBeschriftungAn();
+            break;
+        case QEvent::Move:
+        case QEvent::Resize: passeBeschriftungAn(); break;
+        case QEvent::Show:
+        case QEvent::Hide: label_->setVisible(ereignis->type() == QEvent::Show); break;
+        default: break;
     }
     return QLineEdit::event(ereignis);
 }
@@ -81,8 +74,7 @@ void TLabeledEdit::focusInEvent(QFocusEvent* ereignis) {
     mitFensterGegangen_ = false;
     // A click places the cursor itself; focus that comes back from a context
     // menu or with the window never really left.
-    if (grund != Qt::MouseFocusReason && grund != Qt::PopupFocusReason && !zurueckMitFenster)
-        selectAll();
+    if (grund != Qt::MouseFocusReason && grund != Qt::PopupFocusReason && !zurueckMitFenster) selectAll();
 }
 
 void TLabeledEdit::focusOutEvent(QFocusEvent* ereignis) {

@@ -14,8 +14,7 @@ char achtBit(QChar zeichen) { return zeichen.unicode() <= 0xFF ? static_cast<cha
 
 std::string achtBit(const QString& text) {
     std::string zeichen;
-    for (QChar c : text)
-        zeichen += achtBit(c);
+    for (QChar c : text) zeichen += achtBit(c);
     return zeichen;
 }
 
@@ -24,19 +23,14 @@ std::string achtBit(const QString& text) {
 std::string getippteZeichen(const QKeyEvent& taste) {
     const int key = taste.key();
     switch (key) {
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-    case Qt::Key_Delete:
-        return {};
-    case Qt::Key_Backspace:
-        return "\b";
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return "\r";
-    case Qt::Key_Escape:
-        return "\x1b";
-    default:
-        break;
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+        case Qt::Key_Delete: return {};
+        case Qt::Key_Backspace: return "\b";
+        case Qt::Key_Return:
+        case Qt::Key_Enter: return "\r";
+        case Qt::Key_Escape: return "\x1b";
+        default: break;
     }
     // Ctrl+A ... Ctrl+Z are the codes 1 ... 26, whatever text the platform
     // attaches to them (X11 the control code, a synthetic event the letter).

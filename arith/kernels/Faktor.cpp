@@ -32,7 +32,9 @@ void Faktor::verwendet(Faktor& x, Faktor& y) noexcept {
 }
 
 void Faktor::transformiert(std::span<Limb> out, Faktor& x, Faktor& y, std::size_t laenge, Ntt::Ergebnis e) {
-    const auto gehalten = [laenge](const Faktor& f) { return f.spektrum_ && f.spektrum_->laenge() == laenge; };
+    const auto gehalten = [laenge](const Faktor& f) {
+        return f.spektrum_ && f.spektrum_->laenge() == laenge;
+    };
     if (&x != &y && x.verwendungen_ <= 1 && y.verwendungen_ <= 1 && !gehalten(x) && !gehalten(y)) {
         Ntt::produktNacheinander(out, x.x_, y.x_, laenge, e);
         return;

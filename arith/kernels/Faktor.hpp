@@ -15,7 +15,8 @@ namespace LangZahlRechnen::Kern {
 
 class Faktor {
 public:
-    explicit Faktor(std::span<const Limb> x, unsigned verwendungen = 1) : x_(x), verwendungen_(verwendungen) {}
+    explicit Faktor(std::span<const Limb> x, unsigned verwendungen = 1)
+        : x_(x), verwendungen_(verwendungen) {}
     Faktor(const Faktor&) = delete;
     Faktor& operator=(const Faktor&) = delete;
 

@@ -15,7 +15,8 @@ using Zahl = VorratsVektor<Limb>;
 // No limb of a lies in b: the contracts' overlap condition, for assertions.
 inline bool getrennt(std::span<const Limb> a, std::span<const Limb> b) noexcept {
     const std::less<const Limb*> vor;
-    return a.empty() || b.empty() || !vor(a.data(), b.data() + b.size()) || !vor(b.data(), a.data() + a.size());
+    return a.empty() || b.empty() || !vor(a.data(), b.data() + b.size()) ||
+           !vor(b.data(), a.data() + a.size());
 }
 
 // The length of a without its zero top limbs (0 for zero).

@@ -81,7 +81,8 @@ private:
     class Block {
     public:
         explicit Block(std::size_t n = 0)
-            : daten_(n > 0 ? static_cast<std::uint32_t*>(nimmDauerblock(n * sizeof(std::uint32_t))) : nullptr) {}
+            : daten_(n > 0 ? static_cast<std::uint32_t*>(nimmDauerblock(n * sizeof(std::uint32_t)))
+                           : nullptr) {}
         ~Block() {
             if (daten_ != nullptr) gibDauerblock(daten_);
         }
@@ -108,7 +109,8 @@ private:
 };
 
 const Drehfaktoren& drehfaktoren(std::size_t prim, std::size_t laenge) {
-    static std::array<Tafel, 3> tafeln = {Tafel(kPrimzahlen[0]), Tafel(kPrimzahlen[1]), Tafel(kPrimzahlen[2])};
+    static std::array<Tafel, 3> tafeln = {Tafel(kPrimzahlen[0]), Tafel(kPrimzahlen[1]),
+                                          Tafel(kPrimzahlen[2])};
     return tafeln[prim].fuer(laenge);
 }
 
@@ -138,7 +140,10 @@ unsigned faedenFuer(std::size_t laenge) {
 struct Form {
     std::size_t laenge, zeilen, spalten, abstand, block;  // c m, c, m, row and prime apart
     explicit Form(std::size_t l)
-        : laenge(l), zeilen(l >> std::countr_zero(l)), spalten(l / zeilen), abstand(zeilenAbstand(l)),
+        : laenge(l),
+          zeilen(l >> std::countr_zero(l)),
+          spalten(l / zeilen),
+          abstand(zeilenAbstand(l)),
           block(primBlock(l)) {}
 };
 
@@ -147,7 +152,9 @@ struct Form {
 struct Primen {
     std::size_t erste = 0, anzahl = 3;
     std::size_t einheiten(const Form& form) const noexcept { return anzahl * form.zeilen; }
-    std::size_t prim(std::size_t einheit, const Form& form) const noexcept { return erste + einheit / form.zeilen; }
+    std::size_t prim(std::size_t einheit, const Form& form) const noexcept {
+        return erste + einheit / form.zeilen;
+    }
 };
 
 // The twiddle tables of the three primes for one row length, fetched (and
@@ -162,7 +169,8 @@ struct Tafeln {
 // schritt(e, b, j0, j1) for the blocks b < bloecke of the rows e < einheiten,
 // each over j < breite cut into ranges.
 template <class F>
-void inStuecken(std::size_t einheiten, std::size_t bloecke, std::size_t breite, unsigned f, const F& schritt) {
+void inStuecken(std::size_t einheiten, std::size_t bloecke, std::size_t breite, unsigned f,
+                const F& schritt) {
     const std::size_t stuecke = std::max<std::size_t>(1, breite / kStueck), je = breite / stuecke;
     jedes(einheiten * bloecke * stuecke, f, [&](std::size_t k) {
         const std::size_t c = k % stuecke, b = k / stuecke % bloecke, e = k / stuecke / bloecke;
@@ -178,18 +186,20 @@ void vorwaertsAlle(const Rechenwerk& r, std::uint32_t* w, const Form& form, bool
     std::size_t n = m, bloecke = 1;
     if (f > 1 && obenNull) {
         const std::size_t h = n / 2;
-        inStuecken(primen.einheiten(form), 1, h, f, [&](std::size_t e, std::size_t, std::size_t j0, std::size_t j1) {
-            const std::size_t i = primen.prim(e, form);
-            r.obenNullStufe(w + e * a, h, j0, j1, kPrimzahlen[i], t[i]);
-        });
+        inStuecken(primen.einheiten(form), 1, h, f,
+                   [&](std::size_t e, std::size_t, std::size_t j0, std::size_t j1) {
+                       const std::size_t i = primen.prim(e, form);
+                       r.obenNullStufe(w + e * a, h, j0, j1, kPrimzahlen[i], t[i]);
+                   });
         n = h, bloecke = 2, obenNull = false;
     }
     while (f > 1 && n > kBlockGrenze) {
         const std::size_t q = n / 4;
-        inStuecken(primen.einheiten(form), bloecke, q, f, [&](std::size_t e, std::size_t b, std::size_t j0, std::size_t j1) {
-            const std::size_t i = primen.prim(e, form);
-            r.vierVorwaerts(w + e * a + b * n, q, j0, j1, kPrimzahlen[i], t[i]);
-        });
+        inStuecken(primen.einheiten(form), bloecke, q, f,
+                   [&](std::size_t e, std::size_t b, std::size_t j0, std::size_t j1) {
+                       const std::size_t i = primen.prim(e, form);
+                       r.vierVorwaerts(w + e * a + b * n, q, j0, j1, kPrimzahlen[i], t[i]);
+                   });
         n = q, bloecke *= 4;
     }
     jedes(primen.einheiten(form) * bloecke, f, [&](std::size_t k) {
@@ -210,10 +220,11 @@ void rueckwaertsAlle(const Rechenwerk& r, std::uint32_t* w, const Form& form, co
     for (; n < m; n *= 4) {
         const std::size_t q = n;
         bloecke /= 4;
-        inStuecken(primen.einheiten(form), bloecke, q, f, [&](std::size_t e, std::size_t b, std::size_t j0, std::size_t j1) {
-            const std::size_t i = primen.prim(e, form);
-            r.vierRueckwaerts(w + e * a + b * 4 * q, q, j0, j1, kPrimzahlen[i], t[i]);
-        });
+        inStuecken(primen.einheiten(form), bloecke, q, f,
+                   [&](std::size_t e, std::size_t b, std::size_t j0, std::size_t j1) {
+                       const std::size_t i = primen.prim(e, form);
+                       r.vierRueckwaerts(w + e * a + b * 4 * q, q, j0, j1, kPrimzahlen[i], t[i]);
+                   });
     }
 }
 
@@ -293,11 +304,13 @@ void zusammensetzen(std::span<Limb> out, const Rechenwerk& rw, const std::uint32
     const std::size_t breite = blockBreite(form);
     std::vector<std::uint64_t> weiter((n + breite - 1) / breite);
     jedesStueckNachSpalten(form, n, f, [&](std::size_t start) {
-        weiter[start / breite] = setzeZusammen(out.data(), rw, g, z, form, start, std::min(n, start + breite));
+        weiter[start / breite] =
+            setzeZusammen(out.data(), rw, g, z, form, start, std::min(n, start + breite));
     });
     if (ende == Ergebnis::Exakt) out[n] = 0;
     std::uint64_t rest = 0;
-    for (std::size_t k = 0; k < weiter.size(); ++k) rest += addiereAb(out, std::min(n, (k + 1) * breite), weiter[k]);
+    for (std::size_t k = 0; k < weiter.size(); ++k)
+        rest += addiereAb(out, std::min(n, (k + 1) * breite), weiter[k]);
     if (ende == Ergebnis::Exakt) {
         assert(rest == 0);
         return;
@@ -317,12 +330,13 @@ void setze(std::uint32_t* w, std::span<const Limb> x, const Form& form, std::siz
            unsigned f) {
     const std::size_t c = form.zeilen, m = form.spalten, laenge = form.laenge;
     if (c == 1) {
-        inStuecken(ebenen, 1, obenNull ? laenge / 2 : laenge, f, [&](std::size_t i, std::size_t, std::size_t j0, std::size_t j1) {
-            std::uint32_t* ebene = w + i * laenge;
-            const std::size_t bis = std::clamp(x.size(), j0, j1);
-            if (x.size() > j0) std::copy(x.begin() + j0, x.begin() + bis, ebene + j0);
-            std::fill(ebene + bis, ebene + j1, 0);
-        });
+        inStuecken(ebenen, 1, obenNull ? laenge / 2 : laenge, f,
+                   [&](std::size_t i, std::size_t, std::size_t j0, std::size_t j1) {
+                       std::uint32_t* ebene = w + i * laenge;
+                       const std::size_t bis = std::clamp(x.size(), j0, j1);
+                       if (x.size() > j0) std::copy(x.begin() + j0, x.begin() + bis, ebene + j0);
+                       std::fill(ebene + bis, ebene + j1, 0);
+                   });
         return;
     }
     // Coefficient k to row k mod c, column k mod m, by column blocks.
@@ -344,7 +358,8 @@ void setze(std::uint32_t* w, std::span<const Limb> x, const Form& form, std::siz
 // not depend on the root, so they give F_w P^-1 = R F_(w^-1) P^-1, where R
 // maps index j to -j mod m. Reading the result at -j undoes R, and no tables
 // of inverse factors are needed.
-void multipliziere(std::span<Limb> out, const Spektrum& x, const Spektrum& y, std::uint32_t* ziel, Ergebnis e) {
+void multipliziere(std::span<Limb> out, const Spektrum& x, const Spektrum& y, std::uint32_t* ziel,
+                   Ergebnis e) {
     assert(x.laenge() == y.laenge() && &x.rechenwerk() == &y.rechenwerk());
     const std::size_t laenge = x.laenge();
     if (e == Ergebnis::Exakt) {
@@ -435,8 +450,8 @@ void produkt(std::span<Limb> out, Spektrum&& x, const Spektrum& y, Ergebnis e) {
 // Prime by prime: x's transform goes into the plane of the product's residues
 // for that prime and takes y's values there, so that y's transform is held
 // for one prime at a time.
-void produktNacheinander(std::span<Limb> out, std::span<const Limb> x, std::span<const Limb> y, std::size_t laenge,
-                         Ergebnis e, const Rechenwerk& r) {
+void produktNacheinander(std::span<Limb> out, std::span<const Limb> x, std::span<const Limb> y,
+                         std::size_t laenge, Ergebnis e, const Rechenwerk& r) {
     assert(x.size() <= laenge && y.size() <= laenge && istLaenge(laenge, r));
     if (e == Ergebnis::Exakt) {
         assert(out.size() == x.size() + y.size() && out.size() <= laenge + 1);

@@ -28,7 +28,9 @@ constexpr std::size_t zeilenAbstand(std::size_t laenge) {
     const std::size_t zeilen = laenge >> std::countr_zero(laenge);
     return zeilen == 1 ? laenge : laenge / zeilen + kLuecke;
 }
-constexpr std::size_t primBlock(std::size_t laenge) { return (laenge >> std::countr_zero(laenge)) * zeilenAbstand(laenge); }
+constexpr std::size_t primBlock(std::size_t laenge) {
+    return (laenge >> std::countr_zero(laenge)) * zeilenAbstand(laenge);
+}
 
 // The transform length for a cyclic product of at least n limbs, n <=
 // kMaxLaenge: the smallest power of two >= n up to kNttZeilenAb
@@ -54,7 +56,9 @@ public:
     std::size_t limbs() const noexcept { return limbs_; }
     const Rechenwerk& rechenwerk() const noexcept { return *rechenwerk_; }
     // Modulo prime i: c rows of laenge / c values, zeilenAbstand(laenge) apart.
-    const std::uint32_t* werte(std::size_t prim) const noexcept { return werte_.data() + prim * primBlock(laenge_); }
+    const std::uint32_t* werte(std::size_t prim) const noexcept {
+        return werte_.data() + prim * primBlock(laenge_);
+    }
 
     // The products below with x passed as an rvalue use x up: its buffer
     // takes the inverse transforms, which saves a buffer of fresh memory. y may
@@ -77,7 +81,8 @@ void produkt(std::span<Limb> out, Spektrum&& x, const Spektrum& y, Ergebnis e = 
 // two spectra: the residues of x y and one prime's transform of y, four
 // thirds of a spectrum. x.size(), y.size() <= laenge, istLaenge(laenge, r);
 // out as for produkt.
-void produktNacheinander(std::span<Limb> out, std::span<const Limb> x, std::span<const Limb> y, std::size_t laenge,
-                         Ergebnis e = Ergebnis::Exakt, const Rechenwerk& r = standardRechenwerk());
+void produktNacheinander(std::span<Limb> out, std::span<const Limb> x, std::span<const Limb> y,
+                         std::size_t laenge, Ergebnis e = Ergebnis::Exakt,
+                         const Rechenwerk& r = standardRechenwerk());
 
 }  // namespace LangZahlRechnen::Kern::Ntt

@@ -73,7 +73,8 @@ struct Avx2Ops {
     }
     V reduziereSumme(const Summe& s) const {
         const V rGerade = _mm256_add_epi64(s.gerade, _mm256_mul_epu32(_mm256_mul_epu32(s.gerade, pneg), p));
-        const V rUngerade = _mm256_add_epi64(s.ungerade, _mm256_mul_epu32(_mm256_mul_epu32(s.ungerade, pneg), p));
+        const V rUngerade =
+            _mm256_add_epi64(s.ungerade, _mm256_mul_epu32(_mm256_mul_epu32(s.ungerade, pneg), p));
         return _mm256_blend_epi32(_mm256_srli_epi64(rGerade, 32), rUngerade, 0xAA);
     }
 
@@ -135,11 +136,14 @@ struct Avx2Ops {
     // 2 and 1 pair registers i and i + h with the single factor w_{2h}^i
     // (w^0 = 1 needs no product). The values stay in that order.
     void blattVorwaerts(std::uint32_t* x, const Drehfaktoren& t) const {
-        const Stufe &s32 = t.stufe(32), &s16 = t.stufe(16), &s8 = t.stufe(8), &s4 = t.stufe(4), &s2 = t.stufe(2);
+        const Stufe &s32 = t.stufe(32), &s16 = t.stufe(16), &s8 = t.stufe(8), &s4 = t.stufe(4),
+                    &s2 = t.stufe(2);
         V a0 = load(x), a1 = load(x + 8), a2 = load(x + 16), a3 = load(x + 24), a4 = load(x + 32),
           a5 = load(x + 40), a6 = load(x + 48), a7 = load(x + 56);
-        gsVektor(a0, a4, s32, 0), gsVektor(a1, a5, s32, 8), gsVektor(a2, a6, s32, 16), gsVektor(a3, a7, s32, 24);
-        gsVektor(a0, a2, s16, 0), gsVektor(a1, a3, s16, 8), gsVektor(a4, a6, s16, 0), gsVektor(a5, a7, s16, 8);
+        gsVektor(a0, a4, s32, 0), gsVektor(a1, a5, s32, 8), gsVektor(a2, a6, s32, 16),
+            gsVektor(a3, a7, s32, 24);
+        gsVektor(a0, a2, s16, 0), gsVektor(a1, a3, s16, 8), gsVektor(a4, a6, s16, 0),
+            gsVektor(a5, a7, s16, 8);
         gsVektor(a0, a1, s8, 0), gsVektor(a2, a3, s8, 0), gsVektor(a4, a5, s8, 0), gsVektor(a6, a7, s8, 0);
         transponiere(a0, a1, a2, a3, a4, a5, a6, a7);
         gs1(a0, a4), gsEinzeln(a1, a5, s4, 1), gsEinzeln(a2, a6, s4, 2), gsEinzeln(a3, a7, s4, 3);
@@ -150,7 +154,8 @@ struct Avx2Ops {
     }
 
     void blattRueckwaerts(std::uint32_t* x, const Drehfaktoren& t) const {
-        const Stufe &s32 = t.stufe(32), &s16 = t.stufe(16), &s8 = t.stufe(8), &s4 = t.stufe(4), &s2 = t.stufe(2);
+        const Stufe &s32 = t.stufe(32), &s16 = t.stufe(16), &s8 = t.stufe(8), &s4 = t.stufe(4),
+                    &s2 = t.stufe(2);
         V a0 = load(x), a1 = load(x + 8), a2 = load(x + 16), a3 = load(x + 24), a4 = load(x + 32),
           a5 = load(x + 40), a6 = load(x + 48), a7 = load(x + 56);
         ct1(a0, a1), ct1(a2, a3), ct1(a4, a5), ct1(a6, a7);
@@ -158,8 +163,10 @@ struct Avx2Ops {
         ct1(a0, a4), ctEinzeln(a1, a5, s4, 1), ctEinzeln(a2, a6, s4, 2), ctEinzeln(a3, a7, s4, 3);
         transponiere(a0, a1, a2, a3, a4, a5, a6, a7);
         ctVektor(a0, a1, s8, 0), ctVektor(a2, a3, s8, 0), ctVektor(a4, a5, s8, 0), ctVektor(a6, a7, s8, 0);
-        ctVektor(a0, a2, s16, 0), ctVektor(a1, a3, s16, 8), ctVektor(a4, a6, s16, 0), ctVektor(a5, a7, s16, 8);
-        ctVektor(a0, a4, s32, 0), ctVektor(a1, a5, s32, 8), ctVektor(a2, a6, s32, 16), ctVektor(a3, a7, s32, 24);
+        ctVektor(a0, a2, s16, 0), ctVektor(a1, a3, s16, 8), ctVektor(a4, a6, s16, 0),
+            ctVektor(a5, a7, s16, 8);
+        ctVektor(a0, a4, s32, 0), ctVektor(a1, a5, s32, 8), ctVektor(a2, a6, s32, 16),
+            ctVektor(a3, a7, s32, 24);
         store(x, a0), store(x + 8, a1), store(x + 16, a2), store(x + 24, a3), store(x + 32, a4),
             store(x + 40, a5), store(x + 48, a6), store(x + 56, a7);
     }

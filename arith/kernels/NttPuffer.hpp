@@ -12,7 +12,8 @@ namespace LangZahlRechnen::Kern::Ntt {
 class Puffer {
 public:
     explicit Puffer(std::size_t n)
-        : daten_(n > 0 ? static_cast<std::uint32_t*>(nimmBlock(n * sizeof(std::uint32_t))) : nullptr), n_(n) {}
+        : daten_(n > 0 ? static_cast<std::uint32_t*>(nimmBlock(n * sizeof(std::uint32_t))) : nullptr),
+          n_(n) {}
     ~Puffer() { gibBlock(daten_, n_ * sizeof(std::uint32_t)); }
     Puffer(Puffer&& o) noexcept : daten_(std::exchange(o.daten_, nullptr)), n_(std::exchange(o.n_, 0)) {}
     Puffer& operator=(Puffer&& o) noexcept {

@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "NttTransformation.hpp"
 #include "NttPrimzahlen.hpp"
+#include "NttTransformation.hpp"
 
 namespace LangZahlRechnen::Kern::Ntt {
 
@@ -32,8 +32,8 @@ struct Rechenwerk {
     // the sub-blocks gives the very residues of the whole.
     void (*vierVorwaerts)(std::uint32_t* x, std::size_t q, std::size_t j0, std::size_t j1, const Primzahl& p,
                           const Drehfaktoren& t);
-    void (*vierRueckwaerts)(std::uint32_t* x, std::size_t q, std::size_t j0, std::size_t j1, const Primzahl& p,
-                            const Drehfaktoren& t);
+    void (*vierRueckwaerts)(std::uint32_t* x, std::size_t q, std::size_t j0, std::size_t j1,
+                            const Primzahl& p, const Drehfaktoren& t);
     void (*obenNullStufe)(std::uint32_t* x, std::size_t h, std::size_t j0, std::size_t j1, const Primzahl& p,
                           const Drehfaktoren& t);
     // The c rows of m values of x and y as polynomials in u modulo u^c - 1,
@@ -42,8 +42,8 @@ struct Rechenwerk {
     void (*faltung)(std::uint32_t* z, const std::uint32_t* x, const std::uint32_t* y, std::size_t m,
                     std::size_t c, std::size_t j0, std::size_t j1, const Primzahl& p);
     // z := x y 2^-32 mod p, entries in [0, 2p).
-    void (*punktweise)(std::uint32_t* z, const std::uint32_t* x, const std::uint32_t* y,
-                       std::size_t n, const Primzahl& p);
+    void (*punktweise)(std::uint32_t* z, const std::uint32_t* x, const std::uint32_t* y, std::size_t n,
+                       const Primzahl& p);
     // x1, k2, k3 of Garner's form for n coefficients from the inverse
     // transforms r, r + laenge, r + 2 laenge; n a multiple of the lanes.
     void (*garner)(const Garner& g, const std::uint32_t* r, std::size_t laenge, std::size_t n,
@@ -54,9 +54,9 @@ struct Rechenwerk {
 template <class Ops>
 constexpr Rechenwerk rechenwerkVon(const char* name, std::size_t mindestlaenge) {
     using E = Einstiege<Ops>;
-    return {name,           mindestlaenge,      E::vorwaerts,       E::vorwaertsObenNull,
-            E::rueckwaerts, E::vierVorwaerts,   E::vierRueckwaerts, E::obenNullStufe,
-            E::falte,       E::mal,             E::garnerTeile};
+    return {name,           mindestlaenge,    E::vorwaerts,       E::vorwaertsObenNull,
+            E::rueckwaerts, E::vierVorwaerts, E::vierRueckwaerts, E::obenNullStufe,
+            E::falte,       E::mal,           E::garnerTeile};
 }
 
 extern const Rechenwerk kSkalar;

@@ -1,6 +1,6 @@
 // The portable transform kernels: one residue per lane.
-#include "NttTransformation.hpp"
 #include "NttRechenwerk.hpp"
+#include "NttTransformation.hpp"
 
 namespace LangZahlRechnen::Kern::Ntt {
 namespace {

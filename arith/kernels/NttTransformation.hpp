@@ -149,8 +149,8 @@ public:
         }
     }
 
-    static void radix4Rueckwaerts(const Ops& o, std::uint32_t* x, std::size_t q, std::size_t j0, std::size_t j1,
-                                  const Drehfaktoren& t) {
+    static void radix4Rueckwaerts(const Ops& o, std::uint32_t* x, std::size_t q, std::size_t j0,
+                                  std::size_t j1, const Drehfaktoren& t) {
         const Stufe &s1 = t.stufe(2 * q), &s2 = t.stufe(q);
         for (std::size_t j = j0; j < j1; j += kLanes) {
             V x0 = o.load(x + j), x1 = o.load(x + j + q), x2 = o.load(x + j + 2 * q),
@@ -190,7 +190,8 @@ private:
 template <class Ops>
 void punktweise(const Ops& o, std::uint32_t* z, const std::uint32_t* x, const std::uint32_t* y,
                 std::size_t n) {
-    for (std::size_t j = 0; j < n; j += Ops::kLanes) o.store(z + j, o.montgomery(o.load(x + j), o.load(y + j)));
+    for (std::size_t j = 0; j < n; j += Ops::kLanes)
+        o.store(z + j, o.montgomery(o.load(x + j), o.load(y + j)));
 }
 
 // The products of c rows as polynomials modulo u^c - 1 (Rechenwerk::faltung).
@@ -225,8 +226,8 @@ void faltung(const Ops& o, std::uint32_t* z, const std::uint32_t* x, const std::
 
 // Garner's x1, k2, k3 (NttPrimzahlen.hpp) value by value; entries of r below 4p.
 template <class Ops>
-void garner(const Garner& g, const std::uint32_t* r, std::size_t laenge, std::size_t n,
-            std::uint32_t* x1, std::uint32_t* k2, std::uint32_t* k3) {
+void garner(const Garner& g, const std::uint32_t* r, std::size_t laenge, std::size_t n, std::uint32_t* x1,
+            std::uint32_t* k2, std::uint32_t* k3) {
     const Ops o1(kPrimzahlen[0]), o2(kPrimzahlen[1]), o3(kPrimzahlen[2]);
     for (std::size_t j = 0; j < n; j += Ops::kLanes) {
         const auto a = o1.mal(o1.load(r + j), g.skala[0]);
@@ -253,16 +254,16 @@ struct Einstiege {
     static void rueckwaerts(std::uint32_t* x, std::size_t n, const Primzahl& p, const Drehfaktoren& t) {
         Transformation<Ops>::rueckwaerts(Ops(p), x, n, t);
     }
-    static void vierVorwaerts(std::uint32_t* x, std::size_t q, std::size_t j0, std::size_t j1, const Primzahl& p,
-                              const Drehfaktoren& t) {
+    static void vierVorwaerts(std::uint32_t* x, std::size_t q, std::size_t j0, std::size_t j1,
+                              const Primzahl& p, const Drehfaktoren& t) {
         Transformation<Ops>::radix4Vorwaerts(Ops(p), x, q, j0, j1, t);
     }
     static void vierRueckwaerts(std::uint32_t* x, std::size_t q, std::size_t j0, std::size_t j1,
                                 const Primzahl& p, const Drehfaktoren& t) {
         Transformation<Ops>::radix4Rueckwaerts(Ops(p), x, q, j0, j1, t);
     }
-    static void obenNullStufe(std::uint32_t* x, std::size_t h, std::size_t j0, std::size_t j1, const Primzahl& p,
-                              const Drehfaktoren& t) {
+    static void obenNullStufe(std::uint32_t* x, std::size_t h, std::size_t j0, std::size_t j1,
+                              const Primzahl& p, const Drehfaktoren& t) {
         Transformation<Ops>::obenNullStufe(Ops(p), x, h, j0, j1, t);
     }
     static void falte(std::uint32_t* z, const std::uint32_t* x, const std::uint32_t* y, std::size_t m,

@@ -35,7 +35,8 @@ unsigned team(unsigned gewuenscht) {
 }  // namespace
 
 void jedes(std::size_t n, unsigned faeden, Aufgabe f) {
-    const unsigned t = faeden <= 1 || n <= 1 ? 1 : team(static_cast<unsigned>(std::min<std::size_t>(faeden, n)));
+    const unsigned t =
+        faeden <= 1 || n <= 1 ? 1 : team(static_cast<unsigned>(std::min<std::size_t>(faeden, n)));
     if (t <= 1) {
         for (std::size_t i = 0; i < n; ++i) f(i);
         return;

@@ -32,13 +32,15 @@ namespace LangZahlRechnen::Kern {
 
 // The transform against the schoolbook loop, products and squares.
 //   Measured 2026-12-30, AMD EPYC Zen 3, AVX2, one core, Debian 12, g++ 12 -O3:
-//   kalibrierung-bench --benchmark_filter='(multipliziere|quadriere)Mit/(Schule|Ntt)' --benchmark_repetitions=5
+//   kalibrierung-bench --benchmark_filter='(multipliziere|quadriere)Mit/(Schule|Ntt)'
+//   --benchmark_repetitions=5
 inline constexpr std::size_t kNttSchwelle = 96;
 inline constexpr std::size_t kNttQuadratSchwelle = 112;
 
 // One Karatsuba level against the schoolbook loop, products and squares.
 //   Measured 2026-12-30, AMD EPYC Zen 3, AVX2, one core, Debian 12, g++ 12 -O3:
-//   kalibrierung-bench --benchmark_filter='(multipliziere|quadriere)Mit/(Schule|Karatsuba)' --benchmark_repetitions=5
+//   kalibrierung-bench --benchmark_filter='(multipliziere|quadriere)Mit/(Schule|Karatsuba)'
+//   --benchmark_repetitions=5
 inline constexpr std::size_t kKaratsubaSchwelle = 112;
 inline constexpr std::size_t kKaratsubaQuadratSchwelle = 256;
 

@@ -86,7 +86,8 @@ public:
 
     void gib(void* zeiger) noexcept {
         std::lock_guard sperre(mutex_);
-        const auto it = std::find_if(vergeben_.begin(), vergeben_.end(), [&](const Block& b) { return b.zeiger == zeiger; });
+        const auto it = std::find_if(vergeben_.begin(), vergeben_.end(),
+                                     [&](const Block& b) { return b.zeiger == zeiger; });
         const Block block = *it;
         *it = vergeben_.back();
         vergeben_.pop_back();
@@ -171,7 +172,8 @@ private:
     }
 
     void vergiss(const char* bereich) noexcept {
-        const auto it = std::find_if(groesse_.begin(), groesse_.end(), [&](const Block& b) { return b.bereich == bereich; });
+        const auto it = std::find_if(groesse_.begin(), groesse_.end(),
+                                     [&](const Block& b) { return b.bereich == bereich; });
         *it = groesse_.back();
         groesse_.pop_back();
     }

@@ -39,8 +39,7 @@ void richteEin(Feld& feld) {
     feld.setFont(schrift);
     feld.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     feld.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    if constexpr (std::is_same_v<Feld, QPlainTextEdit>)
-        feld.setLineWrapMode(QPlainTextEdit::NoWrap);
+    if constexpr (std::is_same_v<Feld, QPlainTextEdit>) feld.setLineWrapMode(QPlainTextEdit::NoWrap);
     feld.resize(513, 129);
     feld.show();
     QApplication::processEvents();
@@ -49,8 +48,7 @@ void richteEin(Feld& feld) {
 template <class Feld>
 void fuelle(Feld& feld) {
     feld.clear();
-    for (const QString& z : zeilen())
-        feld.appendPlainText(z);
+    for (const QString& z : zeilen()) feld.appendPlainText(z);
 }
 
 double belegteMiB() { return static_cast<double>(mallinfo2().uordblks) / (1 << 20); }

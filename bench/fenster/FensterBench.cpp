@@ -26,7 +26,8 @@ double millisekunden(Uhr::duration d) { return std::chrono::duration<double, std
 void klicke(QWidget& ziel) {
     const QPointF mitte = QRectF(ziel.rect()).center();
     const QPointF global = ziel.mapToGlobal(mitte);
-    QMouseEvent druck(QEvent::MouseButtonPress, mitte, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent druck(QEvent::MouseButtonPress, mitte, global, Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
     QApplication::sendEvent(&ziel, &druck);
     QMouseEvent los(QEvent::MouseButtonRelease, mitte, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(&ziel, &los);
@@ -63,8 +64,7 @@ void KlickBisGezeichnet(benchmark::State& state) {
         klick += millisekunden(geklickt - beginn);
         zeichnen += millisekunden(Uhr::now() - geklickt);
     }
-    if (!fenster.zeigtMillionStellen())
-        state.SkipWithError("the run did not fill Ausgabe");
+    if (!fenster.zeigtMillionStellen()) state.SkipWithError("the run did not fill Ausgabe");
     state.counters["Klick_ms"] = benchmark::Counter(klick, benchmark::Counter::kAvgIterations);
     state.counters["Zeichnen_ms"] = benchmark::Counter(zeichnen, benchmark::Counter::kAvgIterations);
 }
@@ -86,8 +86,7 @@ void Rollschritt(benchmark::State& state) {
         ausgabe.repaint();
         QApplication::processEvents();
     }
-    if (!fenster.zeigtMillionStellen())
-        state.SkipWithError("the run did not fill Ausgabe");
+    if (!fenster.zeigtMillionStellen()) state.SkipWithError("the run did not fill Ausgabe");
 }
 
 }  // namespace

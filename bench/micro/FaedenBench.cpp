@@ -3,9 +3,9 @@
 // Wall-clock time, as the threads share the work.
 #include <benchmark/benchmark.h>
 
-#include "Operanden.hpp"
 #include "Faeden.hpp"
 #include "Multiplikation.hpp"
+#include "Operanden.hpp"
 
 namespace LangZahlRechnen::Kern::Bench {
 namespace {

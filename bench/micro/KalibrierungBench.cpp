@@ -18,13 +18,13 @@
 // The module's internals, which only arith/ touches otherwise: the calibration
 // of kMulSchwelle times FeldMul's own conversion of limbs along with the
 // kernels it hands them to.
+#include "Faeden.hpp"
 #include "FeldIntern.hpp"
 #include "LangZahlRechnen.hpp"
 #include "Multiplikation.hpp"
 #include "Ntt.hpp"
 #include "Operanden.hpp"
 #include "Parallel.hpp"
-#include "Faeden.hpp"
 
 namespace LangZahlRechnen::Kern::Bench {
 namespace {
@@ -73,11 +73,11 @@ void zeilenQuadrat(benchmark::State& state) {
         Ntt::produkt(out, std::move(s), s);
         benchmark::DoNotOptimize(out.data());
     }
-    state.counters["ns_je_wert"] = benchmark::Counter(static_cast<double>(laenge), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["ns_je_wert"] =
+        benchmark::Counter(static_cast<double>(laenge),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(zeilenQuadrat)
-    ->ArgsProduct({{1, 3, 5, 9, 17, 31}, {14, 18}})
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(zeilenQuadrat)->ArgsProduct({{1, 3, 5, 9, 17, 31}, {14, 18}})->Unit(benchmark::kMillisecond);
 
 // Past the longest row: one Karatsuba level over the dispatch against the
 // transform of several rows.
@@ -174,8 +174,8 @@ public:
             gefunden = true;
         }
         if (gefunden)
-            std::printf("%s: %s beats %s from %zu limbs on (in force: %zu)\n", schwelle, schneller, langsamer, ab,
-                        inKraft);
+            std::printf("%s: %s beats %s from %zu limbs on (in force: %zu)\n", schwelle, schneller, langsamer,
+                        ab, inKraft);
         else
             std::printf("%s: %s does not beat %s at the largest size compared (in force: %zu)\n", schwelle,
                         schneller, langsamer, inKraft);
@@ -209,11 +209,12 @@ int main(int argc, char** argv) {
     // FeldMul runs its own loop only below the threshold in force, so that
     // pair is compared there alone: a crossover at the threshold means that
     // the kernels lose below it.
-    bericht.uebergang("kMulSchwelle", LangZahlRechnen::kMulSchwelle, "BM_FeldMulKlein", "BM_FeldMulUeberKerne",
-                      LangZahlRechnen::kMulSchwelle);
+    bericht.uebergang("kMulSchwelle", LangZahlRechnen::kMulSchwelle, "BM_FeldMulKlein",
+                      "BM_FeldMulUeberKerne", LangZahlRechnen::kMulSchwelle);
     bericht.uebergang("kNttSchwelle", kNttSchwelle, "multipliziereMit/Schule", "multipliziereMit/Ntt");
     bericht.uebergang("kNttQuadratSchwelle", kNttQuadratSchwelle, "quadriereMit/Schule", "quadriereMit/Ntt");
-    bericht.uebergang("kKaratsubaSchwelle", kKaratsubaSchwelle, "multipliziereMit/Schule", "multipliziereMit/Karatsuba");
+    bericht.uebergang("kKaratsubaSchwelle", kKaratsubaSchwelle, "multipliziereMit/Schule",
+                      "multipliziereMit/Karatsuba");
     bericht.uebergang("kKaratsubaQuadratSchwelle", kKaratsubaQuadratSchwelle, "quadriereMit/Schule",
                       "quadriereMit/Karatsuba");
     bericht.uebergang("kParallelAb", LangZahlRechnen::Intern::kParallelAb, "linearerDurchlauf/Allein",

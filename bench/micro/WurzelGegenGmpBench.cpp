@@ -20,7 +20,8 @@ struct Nutzung {
     static Nutzung jetzt() {
         rusage r{};
         getrusage(RUSAGE_SELF, &r);
-        return {r.ru_minflt + r.ru_majflt, static_cast<double>(r.ru_stime.tv_sec) + 1e-6 * r.ru_stime.tv_usec};
+        return {r.ru_minflt + r.ru_majflt,
+                static_cast<double>(r.ru_stime.tv_sec) + 1e-6 * r.ru_stime.tv_usec};
     }
 };
 

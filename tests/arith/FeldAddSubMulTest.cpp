@@ -24,7 +24,8 @@ struct Fall {
 TEST(FeldAddSubMul, Randfaelle) {
     const Fall faelle[] = {
         {"carry into new limb", FeldAdd, feld({kMaxLimb}), feld({1}), feld({0, 1})},
-        {"carry through all limbs", FeldAdd, feld({kMaxLimb, kMaxLimb, kMaxLimb}), feld({1}), feld({0, 0, 0, 1})},
+        {"carry through all limbs", FeldAdd, feld({kMaxLimb, kMaxLimb, kMaxLimb}), feld({1}),
+         feld({0, 0, 0, 1})},
         {"zero plus zero", FeldAdd, feld({0}), feld({0}), feld({0})},
         {"limbless adds nothing", FeldAdd, feld({}), feld({3, 4}), feld({3, 4})},
         {"two limbless", FeldAdd, feld({}), feld({}), feld({})},
@@ -38,7 +39,8 @@ TEST(FeldAddSubMul, Randfaelle) {
         {"zero top limb of minuend", FeldSub, feld({5, 0}), feld({7}),
          feld({999999998, 999999999})},  // a - b + B^2: the final borrow is dropped
         {"2 x 3", FeldMul, feld({2}), feld({3}), feld({6})},
-        {"(B^2-1)^2", FeldMul, feld({kMaxLimb, kMaxLimb}), feld({kMaxLimb, kMaxLimb}), feld({1, 0, kMaxLimb - 1, kMaxLimb})},
+        {"(B^2-1)^2", FeldMul, feld({kMaxLimb, kMaxLimb}), feld({kMaxLimb, kMaxLimb}),
+         feld({1, 0, kMaxLimb - 1, kMaxLimb})},
         {"zero times", FeldMul, feld({0}), feld({1, 2, 3}), feld({0})},
         {"limbless times limbs", FeldMul, feld({}), feld({1, 2}), feld({0})},
         {"limbless times limbless", FeldMul, feld({}), feld({}), feld({})},

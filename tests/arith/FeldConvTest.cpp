@@ -43,15 +43,34 @@ TEST(FeldFromStr, NeunerGruppenVonHintenMitNullLimbs) {
 
 TEST(FeldFromStr, NenntDieRechtesteNichtziffer) {
     const std::vector<std::pair<std::string, std::string>> faelle = {
-        {"12a", "a"},   {"a1b", "b"},    {"12a4", "a"},  {" 7", " "},     {"-5", "-"},
-        {"+7", "+"},    {"1.5", "."},    {"1,5", ","},   {"1\t", "\t"},   {"1\n2", "\n"},
-        {"€5", "€"},    {"5€x€", "€"},   {"x€5", "€"},   {"1\xE9", "\xE9"}, {"😀1", "😀"},
+        {"12a", "a"},
+        {"a1b", "b"},
+        {"12a4", "a"},
+        {" 7", " "},
+        {"-5", "-"},
+        {"+7", "+"},
+        {"1.5", "."},
+        {"1,5", ","},
+        {"1\t", "\t"},
+        {"1\n2", "\n"},
+        {"€5", "€"},
+        {"5€x€", "€"},
+        {"x€5", "€"},
+        {"1\xE9", "\xE9"},
+        {"😀1", "😀"},
         {"1234567890123456789012345678x", "x"},
         // malformed UTF-8 names only its last byte
-        {"1\xF8\x80\x80", "\x80"}, {"1\xFF\x80\x80", "\x80"}, {"\xF5\x80\x80\x80", "\x80"},
-        {"\xE0\x80\x80", "\x80"},   {"\xF0\x80\x80\x80", "\x80"}, {"\xED\xA0\x80", "\x80"},
-        {"\xF4\x90\x80\x80", "\x80"}, {"\xE2\x82", "\x82"},  {"\xE2\x82\xAC\x80", "\x80"},
-        {"\xF4\x8F\xBF\xBF", "\xF4\x8F\xBF\xBF"}, {"\xED\x9F\xBF", "\xED\x9F\xBF"},
+        {"1\xF8\x80\x80", "\x80"},
+        {"1\xFF\x80\x80", "\x80"},
+        {"\xF5\x80\x80\x80", "\x80"},
+        {"\xE0\x80\x80", "\x80"},
+        {"\xF0\x80\x80\x80", "\x80"},
+        {"\xED\xA0\x80", "\x80"},
+        {"\xF4\x90\x80\x80", "\x80"},
+        {"\xE2\x82", "\x82"},
+        {"\xE2\x82\xAC\x80", "\x80"},
+        {"\xF4\x8F\xBF\xBF", "\xF4\x8F\xBF\xBF"},
+        {"\xED\x9F\xBF", "\xED\x9F\xBF"},
     };
     for (const auto& [text, zeichen] : faelle) {
         TFeld r;
@@ -60,8 +79,7 @@ TEST(FeldFromStr, NenntDieRechtesteNichtziffer) {
             ADD_FAILURE() << "no error for " << text;
         } catch (const Fehler& e) {
             EXPECT_EQ(e.art(), Fehler::Art::Konvertierung);
-            EXPECT_EQ(std::string(e.what()), "'" + zeichen + "' ist kein gültiger Integerwert")
-                << text;
+            EXPECT_EQ(std::string(e.what()), "'" + zeichen + "' ist kein gültiger Integerwert") << text;
         }
     }
 }

@@ -21,7 +21,8 @@ std::vector<long double> limbs(const TFeld& f) {
 }
 
 mpz_class wert(const TFeld& f) {
-    return f.size() < 2 ? mpz_class(0) : Orakel::wert(std::span<const long double>(f.data() + 1, f.size() - 1));
+    return f.size() < 2 ? mpz_class(0)
+                        : Orakel::wert(std::span<const long double>(f.data() + 1, f.size() - 1));
 }
 
 TFeld ausMpz(const mpz_class& z, long double reservat) {

@@ -13,15 +13,14 @@
 
 namespace {
 
-const QStringList vierZeilen = {"Wurzel=", "1,41421356237309504880168", "Kontrolle=",
-                                "1,9999999999999999999999753242086479808039708224"};
+const QStringList vierZeilen = {"Wurzel=", "1,41421356237309504880168",
+                                "Kontrolle=", "1,9999999999999999999999753242086479808039708224"};
 
 QString zwischenablage() { return QGuiApplication::clipboard()->text(); }
 
 QAction* eintrag(QMenu& menue, const char* name) {
     auto* a = menue.findChild<QAction*>(QString::fromLatin1(name));
-    if (!a)
-        qFatal("Kein Eintrag %s im Kontextmenü", name);
+    if (!a) qFatal("Kein Eintrag %s im Kontextmenü", name);
     return a;
 }
 
@@ -35,8 +34,7 @@ private:
 
     void fuelle(const QStringList& zeilen) {
         feld->clear();
-        for (const QString& z : zeilen)
-            feld->appendPlainText(z);
+        for (const QString& z : zeilen) feld->appendPlainText(z);
     }
     int zeilenhoehe() const { return static_cast<int>(std::ceil(QFontMetricsF(feld->font()).height())); }
     // A point on line `zeile` (the box's top line being 0), `x` pixels right of the text's start.
@@ -73,46 +71,93 @@ private slots:
         QTest::addColumn<QStringList>("vorher");
         QTest::addColumn<QTestEventList>("tasten");
         QTest::addColumn<QString>("nachher");
-        const auto tasten = [](std::initializer_list<std::variant<QString, std::pair<Qt::Key, Qt::KeyboardModifiers>>> folge) {
-            QTestEventList liste;
-            for (const auto& t : folge) {
-                if (const auto* text = std::get_if<QString>(&t))
-                    liste.addKeyClicks(*text);
-                else
-                    liste.addKeyClick(std::get<1>(t).first, std::get<1>(t).second);
-            }
-            return liste;
-        };
+        const auto tasten =
+            [](std::initializer_list<std::variant<QString, std::pair<Qt::Key, Qt::KeyboardModifiers>>>
+                   folge) {
+                QTestEventList liste;
+                for (const auto& t : folge) {
+                    if (const auto* text = std::get_if<QString>(&t))
+                        liste.addKeyClicks(*text);
+                    else
+                        liste.addKeyClick(std::get<1>(t).first, std::get<1>(t).second);
+                }
+                return liste;
+            };
         const auto k = [](Qt::Key key, Qt::KeyboardModifiers m = {}) { return std::pair{key, m}; };
         const Qt::KeyboardModifiers shift = Qt::ShiftModifier;
         const Qt::KeyboardModifiers strg = Qt::ControlModifier;
 
         QTest::newRow("typed text") << QStringList{} << tasten({"Wurzel=1,4"}) << "Wurzel=1,4";
-        QTest::newRow("typing follows appended lines") << vierZeilen.first(2) << tasten({"2"}) << "Wurzel=\n1,414213562373095048801682";
-        QTest::newRow("backspace") << QStringList{} << tasten({"abcd", k(Qt::Key_Backspace), k(Qt::Key_Backspace)}) << "ab";
-        QTest::newRow("delete") << QStringList{} << tasten({"abcd", k(Qt::Key_Home), k(Qt::Key_Delete)}) << "bcd";
-        QTest::newRow("enter splits the line") << QStringList{} << tasten({"abcd", k(Qt::Key_Left), k(Qt::Key_Left), k(Qt::Key_Return)}) << "ab\ncd";
-        QTest::newRow("backspace joins lines") << QStringList{"ab", "cd"} << tasten({k(Qt::Key_Home), k(Qt::Key_Backspace)}) << "abcd";
-        QTest::newRow("delete at the end joins lines") << QStringList{"ab", "cd"} << tasten({k(Qt::Key_Up), k(Qt::Key_End), k(Qt::Key_Delete)}) << "abcd";
-        QTest::newRow("home and end") << QStringList{} << tasten({"bc", k(Qt::Key_Home), "a", k(Qt::Key_End), "d"}) << "abcd";
-        QTest::newRow("left and right") << QStringList{} << tasten({"ac", k(Qt::Key_Left), "b", k(Qt::Key_Right), "d"}) << "abcd";
-        QTest::newRow("left and right across lines") << QStringList{"ab", "cd"} << tasten({k(Qt::Key_Home), k(Qt::Key_Left), "1", k(Qt::Key_Right), "2"}) << "ab1\n2cd";
-        QTest::newRow("up and down keep the column") << QStringList{"111111", "2", "333333"} << tasten({k(Qt::Key_Up), k(Qt::Key_Up), "!", k(Qt::Key_Down), k(Qt::Key_Down), "?"}) << "111111!\n2\n333333?";
-        QTest::newRow("ends of the text") << QStringList{"ab", "cd"} << tasten({k(Qt::Key_Home, strg), "<", k(Qt::Key_End, strg), ">"}) << "<ab\ncd>";
-        QTest::newRow("no movement past the start") << QStringList{} << tasten({k(Qt::Key_Left), k(Qt::Key_Up), k(Qt::Key_Backspace), "a"}) << "a";
-        QTest::newRow("shift+left selects, typing replaces") << QStringList{} << tasten({"abcdef", k(Qt::Key_Left, shift), k(Qt::Key_Left, shift), k(Qt::Key_Left, shift), "X"}) << "abcX";
-        QTest::newRow("shift+up selects across lines") << QStringList{"abc", "def"} << tasten({k(Qt::Key_Up, shift), "Z"}) << "abcZ";
-        QTest::newRow("shift+home, delete") << QStringList{"abc", "def"} << tasten({k(Qt::Key_Home, shift), k(Qt::Key_Delete)}) << "abc\n";
-        QTest::newRow("ctrl+left by words") << QStringList{} << tasten({"eins zwei", k(Qt::Key_Left, strg), "X", k(Qt::Key_Left, strg), k(Qt::Key_Left, strg), "Y"}) << "Yeins Xzwei";
-        QTest::newRow("ctrl+backspace deletes a word") << QStringList{} << tasten({"eins zwei", k(Qt::Key_Backspace, strg)}) << "eins ";
-        QTest::newRow("ctrl+a, typing replaces all") << vierZeilen << tasten({k(Qt::Key_A, strg), "x"}) << "x";
-        QTest::newRow("control characters are dropped") << QStringList{} << tasten({"a", k(Qt::Key_B, strg), k(Qt::Key_Escape), "b"}) << "ab";
-        QTest::newRow("undo takes back typing as one edit") << QStringList{"ab"} << tasten({"cde", k(Qt::Key_Z, strg)}) << "ab";
-        QTest::newRow("undo step by step, redo") << QStringList{} << tasten({"abc", k(Qt::Key_Backspace), k(Qt::Key_Return), k(Qt::Key_Z, strg), k(Qt::Key_Z, strg), k(Qt::Key_Z, strg), k(Qt::Key_Z, strg | shift), k(Qt::Key_Z, strg | shift)}) << "ab";
-        QTest::newRow("an edit after undo ends redo") << QStringList{} << tasten({"abc", k(Qt::Key_Backspace), k(Qt::Key_Z, strg), "|", k(Qt::Key_Z, strg | shift)}) << "abc|";
-        QTest::newRow("undo restores a deleted selection") << QStringList{"eins zwei"} << tasten({k(Qt::Key_Left, strg | shift), k(Qt::Key_Delete), "drei", k(Qt::Key_Z, strg), k(Qt::Key_Z, strg)}) << "eins zwei";
-        QTest::newRow("undo leaves appended lines") << vierZeilen.first(1) << tasten({"x", k(Qt::Key_Z, strg), k(Qt::Key_Z, strg)}) << "Wurzel=";
-        QTest::newRow("ctrl+x, ctrl+v") << QStringList{} << tasten({"abc", k(Qt::Key_Home, shift), k(Qt::Key_X, strg), "1", k(Qt::Key_V, strg), k(Qt::Key_V, strg)}) << "1abcabc";
+        QTest::newRow("typing follows appended lines")
+            << vierZeilen.first(2) << tasten({"2"}) << "Wurzel=\n1,414213562373095048801682";
+        QTest::newRow("backspace") << QStringList{}
+                                   << tasten({"abcd", k(Qt::Key_Backspace), k(Qt::Key_Backspace)}) << "ab";
+        QTest::newRow("delete") << QStringList{} << tasten({"abcd", k(Qt::Key_Home), k(Qt::Key_Delete)})
+                                << "bcd";
+        QTest::newRow("enter splits the line")
+            << QStringList{} << tasten({"abcd", k(Qt::Key_Left), k(Qt::Key_Left), k(Qt::Key_Return)})
+            << "ab\ncd";
+        QTest::newRow("backspace joins lines")
+            << QStringList{"ab", "cd"} << tasten({k(Qt::Key_Home), k(Qt::Key_Backspace)}) << "abcd";
+        QTest::newRow("delete at the end joins lines")
+            << QStringList{"ab", "cd"} << tasten({k(Qt::Key_Up), k(Qt::Key_End), k(Qt::Key_Delete)})
+            << "abcd";
+        QTest::newRow("home and end")
+            << QStringList{} << tasten({"bc", k(Qt::Key_Home), "a", k(Qt::Key_End), "d"}) << "abcd";
+        QTest::newRow("left and right")
+            << QStringList{} << tasten({"ac", k(Qt::Key_Left), "b", k(Qt::Key_Right), "d"}) << "abcd";
+        QTest::newRow("left and right across lines")
+            << QStringList{"ab", "cd"}
+            << tasten({k(Qt::Key_Home), k(Qt::Key_Left), "1", k(Qt::Key_Right), "2"}) << "ab1\n2cd";
+        QTest::newRow("up and down keep the column")
+            << QStringList{"111111", "2", "333333"}
+            << tasten({k(Qt::Key_Up), k(Qt::Key_Up), "!", k(Qt::Key_Down), k(Qt::Key_Down), "?"})
+            << "111111!\n2\n333333?";
+        QTest::newRow("ends of the text")
+            << QStringList{"ab", "cd"} << tasten({k(Qt::Key_Home, strg), "<", k(Qt::Key_End, strg), ">"})
+            << "<ab\ncd>";
+        QTest::newRow("no movement past the start")
+            << QStringList{} << tasten({k(Qt::Key_Left), k(Qt::Key_Up), k(Qt::Key_Backspace), "a"}) << "a";
+        QTest::newRow("shift+left selects, typing replaces")
+            << QStringList{}
+            << tasten({"abcdef", k(Qt::Key_Left, shift), k(Qt::Key_Left, shift), k(Qt::Key_Left, shift), "X"})
+            << "abcX";
+        QTest::newRow("shift+up selects across lines")
+            << QStringList{"abc", "def"} << tasten({k(Qt::Key_Up, shift), "Z"}) << "abcZ";
+        QTest::newRow("shift+home, delete")
+            << QStringList{"abc", "def"} << tasten({k(Qt::Key_Home, shift), k(Qt::Key_Delete)}) << "abc\n";
+        QTest::newRow("ctrl+left by words") << QStringList{}
+                                            << tasten({"eins zwei", k(Qt::Key_Left, strg), "X",
+                                                       k(Qt::Key_Left, strg), k(Qt::Key_Left, strg), "Y"})
+                                            << "Yeins Xzwei";
+        QTest::newRow("ctrl+backspace deletes a word")
+            << QStringList{} << tasten({"eins zwei", k(Qt::Key_Backspace, strg)}) << "eins ";
+        QTest::newRow("ctrl+a, typing replaces all")
+            << vierZeilen << tasten({k(Qt::Key_A, strg), "x"}) << "x";
+        QTest::newRow("control characters are dropped")
+            << QStringList{} << tasten({"a", k(Qt::Key_B, strg), k(Qt::Key_Escape), "b"}) << "ab";
+        QTest::newRow("undo takes back typing as one edit")
+            << QStringList{"ab"} << tasten({"cde", k(Qt::Key_Z, strg)}) << "ab";
+        QTest::newRow("undo step by step, redo")
+            << QStringList{}
+            << tasten({"abc", k(Qt::Key_Backspace), k(Qt::Key_Return), k(Qt::Key_Z, strg), k(Qt::Key_Z, strg),
+                       k(Qt::Key_Z, strg), k(Qt::Key_Z, strg | shift), k(Qt::Key_Z, strg | shift)})
+            << "ab";
+        QTest::newRow("an edit after undo ends redo")
+            << QStringList{}
+            << tasten({"abc", k(Qt::Key_Backspace), k(Qt::Key_Z, strg), "|", k(Qt::Key_Z, strg | shift)})
+            << "abc|";
+        QTest::newRow("undo restores a deleted selection")
+            << QStringList{"eins zwei"}
+            << tasten({k(Qt::Key_Left, strg | shift), k(Qt::Key_Delete), "drei", k(Qt::Key_Z, strg),
+                       k(Qt::Key_Z, strg)})
+            << "eins zwei";
+        QTest::newRow("undo leaves appended lines")
+            << vierZeilen.first(1) << tasten({"x", k(Qt::Key_Z, strg), k(Qt::Key_Z, strg)}) << "Wurzel=";
+        QTest::newRow("ctrl+x, ctrl+v") << QStringList{}
+                                        << tasten({"abc", k(Qt::Key_Home, shift), k(Qt::Key_X, strg), "1",
+                                                   k(Qt::Key_V, strg), k(Qt::Key_V, strg)})
+                                        << "1abcabc";
     }
     void tippen() {
         QFETCH(QStringList, vorher);
@@ -138,19 +183,21 @@ private slots:
     void anhaengenUndLeeren_data() {
         QTest::addColumn<QStringList>("angehaengt");
         QTest::addColumn<QStringList>("zeilen");
-        QTest::newRow("the first line fills the empty box") << QStringList{"Wurzel="} << QStringList{"Wurzel="};
+        QTest::newRow("the first line fills the empty box")
+            << QStringList{"Wurzel="} << QStringList{"Wurzel="};
         QTest::newRow("four lines") << vierZeilen << vierZeilen;
-        QTest::newRow("line breaks inside") << QStringList{"a\nb", "c\r\nd", "e\rf"} << QStringList{"a", "b", "c", "d", "e", "f"};
+        QTest::newRow("line breaks inside")
+            << QStringList{"a\nb", "c\r\nd", "e\rf"} << QStringList{"a", "b", "c", "d", "e", "f"};
         QTest::newRow("an empty first line leaves the box empty") << QStringList{"", "a"} << QStringList{"a"};
-        QTest::newRow("empty lines later count") << QStringList{"a", "", "b", ""} << QStringList{"a", "", "b", ""};
+        QTest::newRow("empty lines later count")
+            << QStringList{"a", "", "b", ""} << QStringList{"a", "", "b", ""};
     }
     void anhaengenUndLeeren() {
         QFETCH(QStringList, angehaengt);
         QFETCH(QStringList, zeilen);
         fuelle(angehaengt);
         QCOMPARE(feld->lineCount(), zeilen.size());
-        for (int i = 0; i < zeilen.size(); ++i)
-            QCOMPARE(feld->line(i), zeilen[i]);
+        for (int i = 0; i < zeilen.size(); ++i) QCOMPARE(feld->line(i), zeilen[i]);
         QCOMPARE(feld->toPlainText(), zeilen.join(u'\n'));
 
         feld->selectAll();
@@ -190,7 +237,8 @@ private slots:
         QGuiApplication::clipboard()->clear();
         {
             std::unique_ptr<QMenu> menue(feld->createStandardContextMenu());
-            for (const char* name : {"edit-undo", "edit-redo", "edit-cut", "edit-copy", "edit-paste", "edit-delete"})
+            for (const char* name :
+                 {"edit-undo", "edit-redo", "edit-cut", "edit-copy", "edit-paste", "edit-delete"})
                 QVERIFY2(!eintrag(*menue, name)->isEnabled(), name);
             QVERIFY(eintrag(*menue, "select-all")->isEnabled());
         }
@@ -253,8 +301,7 @@ private slots:
         QCOMPARE(feld->sichtbarerBereich(1).bis, lang.size());
 
         QTest::keyClick(feld, Qt::Key_Home);
-        for (int i = 0; i < 5; ++i)
-            QTest::keyClick(feld, Qt::Key_Right, Qt::ShiftModifier);
+        for (int i = 0; i < 5; ++i) QTest::keyClick(feld, Qt::Key_Right, Qt::ShiftModifier);
         QCOMPARE(kopiert(), lang.first(5));
     }
 
@@ -273,8 +320,7 @@ private slots:
         QVERIFY2(qAbs(breite(stueck) - 300) <= breite("0"), qPrintable(stueck));
         qsizetype anfang = -1;
         for (qsizetype s = sichtbar.von; s < sichtbar.bis && anfang < 0; ++s)
-            if (QStringView(lang).sliced(s, stueck.size()) == stueck)
-                anfang = s;
+            if (QStringView(lang).sliced(s, stueck.size()) == stueck) anfang = s;
         QVERIFY2(anfang >= 0, "the copied slice is no visible part of the line");
 
         QTest::mouseClick(feld->viewport(), Qt::LeftButton, Qt::ShiftModifier, punkt(1, 450));
@@ -304,8 +350,7 @@ private slots:
         int rechtesterStrich = -1;
         for (int x = 0; x < bild.width(); ++x)
             for (int y = oben; y < oben + zeilenhoehe(); ++y)
-                if (qGray(bild.pixel(x, y)) < 128)
-                    rechtesterStrich = x;
+                if (qGray(bild.pixel(x, y)) < 128) rechtesterStrich = x;
         QVERIFY2(rechtesterStrich > bild.width() - 4 - 1 - breite("0") && rechtesterStrich < bild.width() - 4,
                  qPrintable(QString::number(rechtesterStrich)));
 

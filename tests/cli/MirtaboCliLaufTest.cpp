@@ -41,8 +41,11 @@ std::string zeilenVonWurzelZwei(unsigned long nk) {
 TEST(MirtaboCliLauf, FaedenUndQuietUeberallOhneEineZifferZuAendern) {
     const std::string erwartet = zeilenVonWurzelZwei(50'000);
     const std::vector<std::vector<std::string>> faelle = {
-        {"--threads", "1", "2", "50000"}, {"2", "50000", "--threads=3"}, {"--quiet", "2", "--threads", "16", "50000"},
-        {"2", "--quiet", "50000"}, {"--threads", "1024", "2", "50000"},
+        {"--threads", "1", "2", "50000"},
+        {"2", "50000", "--threads=3"},
+        {"--quiet", "2", "--threads", "16", "50000"},
+        {"2", "--quiet", "50000"},
+        {"--threads", "1024", "2", "50000"},
     };
     for (const auto& argumente : faelle) {
         SCOPED_TRACE(argumente[0] + " " + argumente[1] + " " + argumente[2]);
@@ -54,10 +57,14 @@ TEST(MirtaboCliLauf, FaedenUndQuietUeberallOhneEineZifferZuAendern) {
 
 TEST(MirtaboCliLauf, FadenzahlAusserhalbEinsBis1024IstMeldungUndStatusEins) {
     const std::vector<std::pair<std::vector<std::string>, std::string>> faelle = {
-        {{"--threads", "0", "2", "5"}, "0"},     {{"--threads=0", "2", "5"}, "0"},
-        {{"2", "5", "--threads", "-1"}, "-1"},   {{"--threads", "x", "2", "5"}, "x"},
-        {{"--threads", "1025", "2", "5"}, "1025"}, {{"--threads", "2 ", "2", "5"}, "2 "},
-        {{"2", "5", "--threads"}, ""},           {{"--threads=", "2", "5"}, ""},
+        {{"--threads", "0", "2", "5"}, "0"},
+        {{"--threads=0", "2", "5"}, "0"},
+        {{"2", "5", "--threads", "-1"}, "-1"},
+        {{"--threads", "x", "2", "5"}, "x"},
+        {{"--threads", "1025", "2", "5"}, "1025"},
+        {{"--threads", "2 ", "2", "5"}, "2 "},
+        {{"2", "5", "--threads"}, ""},
+        {{"--threads=", "2", "5"}, ""},
     };
     for (const auto& [argumente, wert] : faelle) {
         SCOPED_TRACE(wert);
@@ -80,9 +87,10 @@ TEST(MirtaboCliLauf, ErgebnisOhneBestandeneProbeIstInternerFehlerMitStatusDrei) 
             const Ergebnis e = CliTest::starteGebautes(MIRTABO_CLI_KIPPT, aufruf);
             EXPECT_EQ(e.status, 3);
             EXPECT_EQ(e.aus, "");
-            EXPECT_EQ(e.fehler,
-                      "Interner Fehler: Die berechnete Wurzel hat ihre Probe nicht bestanden, das Ergebnis ist "
-                      "verworfen.\n");
+            EXPECT_EQ(
+                e.fehler,
+                "Interner Fehler: Die berechnete Wurzel hat ihre Probe nicht bestanden, das Ergebnis ist "
+                "verworfen.\n");
         }
     }
     const Ergebnis unberuehrt = cli({"2", "1000"}, MIRTABO_CLI_KIPPT);
@@ -181,14 +189,16 @@ protected:
         terminal = -1;
         std::string s;
         char puffer[4096];
-        for (ssize_t n; (n = read(leitung, puffer, sizeof puffer)) > 0;) s.append(puffer, static_cast<std::size_t>(n));
+        for (ssize_t n; (n = read(leitung, puffer, sizeof puffer)) > 0;)
+            s.append(puffer, static_cast<std::size_t>(n));
         return s;
     }
 };
 
 TEST_F(AnzeigeAmTerminal, ZeileNenntAbschnittAnteilUndSekunden) {
     {
-        MirtaboCli::Fortschrittsanzeige anzeige(terminal, std::chrono::milliseconds(0), std::chrono::milliseconds(5));
+        MirtaboCli::Fortschrittsanzeige anzeige(terminal, std::chrono::milliseconds(0),
+                                                std::chrono::milliseconds(5));
         anzeige.abschnitt(Mirtabo::Laufabschnitt::Probe);
         anzeige.anteil(0.5);
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -203,7 +213,8 @@ TEST_F(AnzeigeAmTerminal, ZeileNenntAbschnittAnteilUndSekunden) {
 
 TEST_F(AnzeigeAmTerminal, NichtsWennDerLaufVorDerVerzoegerungEndet) {
     {
-        MirtaboCli::Fortschrittsanzeige anzeige(terminal, std::chrono::seconds(60), std::chrono::milliseconds(5));
+        MirtaboCli::Fortschrittsanzeige anzeige(terminal, std::chrono::seconds(60),
+                                                std::chrono::milliseconds(5));
         anzeige.abschnitt(Mirtabo::Laufabschnitt::Text);
         anzeige.beenden();
         anzeige.beenden();

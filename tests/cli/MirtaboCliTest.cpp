@@ -80,8 +80,7 @@ public:
     DeutscheLocale& operator=(const DeutscheLocale&) = delete;
 
     bool vorhanden() const {
-        return !verzeichnis_.empty() &&
-               std::filesystem::exists(verzeichnis_ + "/" + kName + "/LC_NUMERIC");
+        return !verzeichnis_.empty() && std::filesystem::exists(verzeichnis_ + "/" + kName + "/LC_NUMERIC");
     }
     void fuer(Aufruf& aufruf) const {
         aufruf.locale = kName;
@@ -206,8 +205,8 @@ TEST(MirtaboCli, GrosseLaeufeWieGmp) {
     } faelle[] = {{30, kMitAsan ? 5'000 : 100'000}, {1'000, 777}, {31, 12'345}};
     for (const auto& f : faelle) {
         const std::string radikand = zufallsZiffern(zufall, f.radikandStellen);
-        SCOPED_TRACE(radikand.substr(0, 30) + "... (" + std::to_string(f.radikandStellen) +
-                     " digits) " + std::to_string(f.nk));
+        SCOPED_TRACE(radikand.substr(0, 30) + "... (" + std::to_string(f.radikandStellen) + " digits) " +
+                     std::to_string(f.nk));
         const Ergebnis e = cli({radikand, std::to_string(f.nk)});
         EXPECT_EQ(e.status, 0) << e.fehler;
         EXPECT_TRUE(e.aus == zeilenNachGmp(radikand, f.nk)) << "the lines differ from GMP's";
@@ -271,7 +270,11 @@ TEST(MirtaboCli, LiestEineZahlAusDateiUndNenntWasDaranFalschIst) {
         {"two numbers", "2 3\n", "", "' ' ist kein gültiger Integerwert.\n"},
         {"two lines", "2\n3\n", "", "'\\n' ist kein gültiger Integerwert.\n"},
         {"a letter", "12a4\n", "", "'a' ist kein gültiger Integerwert.\n"},
-        {"a NUL", std::string("1\0" "2", 3), "", "'\\x00' ist kein gültiger Integerwert.\n"},
+        {"a NUL",
+         std::string("1\0"
+                     "2",
+                     3),
+         "", "'\\x00' ist kein gültiger Integerwert.\n"},
         {"empty", "", "", "'' ist kein gültiger Integerwert.\n"},
         {"only a line break", "\n", "", "'' ist kein gültiger Integerwert.\n"},
     };
@@ -300,13 +303,15 @@ TEST(MirtaboCli, UnlesbareDateiIstEineMeldungUndStatusEins) {
         std::string meldung;
     } faelle[] = {
         {aufrufMit({"@" + dateien.verzeichnis() + "/fehlt.txt", "3"}),
-         "Die Datei '" + dateien.verzeichnis() + "/fehlt.txt' ließ sich nicht lesen: No such file or directory.\n"},
+         "Die Datei '" + dateien.verzeichnis() +
+             "/fehlt.txt' ließ sich nicht lesen: No such file or directory.\n"},
         {aufrufMit({"@" + dateien.verzeichnis(), "3"}),
          "Die Datei '" + dateien.verzeichnis() + "' ließ sich nicht lesen: Is a directory.\n"},
         {aufrufMit({"@", "3"}), "Die Datei '' ließ sich nicht lesen: No such file or directory.\n"},
         {ausVerzeichnis, "Die Standardeingabe ließ sich nicht lesen: Is a directory.\n"},
         // The name as it was given, its line break escaped.
-        {aufrufMit({"@fehlt\n2", "3"}), "Die Datei 'fehlt\\n2' ließ sich nicht lesen: No such file or directory.\n"},
+        {aufrufMit({"@fehlt\n2", "3"}),
+         "Die Datei 'fehlt\\n2' ließ sich nicht lesen: No such file or directory.\n"},
     };
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.aufruf.argumente[0]);
@@ -329,7 +334,10 @@ TEST(MirtaboCli, MeldungenZeigenSteuerzeichenUndUngueltigeBytesMaskiert) {
         {"2", "a\\nb", "a\\\\nb"},
         // Valid UTF-8 stays, C1 controls, line separators and direction marks do not.
         {"2", "ä€😀", "ä€😀"},
-        {"2", "\xc2\x9b" "31m", "\\xc2\\x9b31m"},
+        {"2",
+         "\xc2\x9b"
+         "31m",
+         "\\xc2\\x9b31m"},
         {"2", "\xe2\x80\xa8\xe2\x80\xae", "\\xe2\\x80\\xa8\\xe2\\x80\\xae"},
         // Bytes of no well-formed sequence: stray, overlong, surrogate, cut short.
         {"2", "\xff\x80", "\\xff\\x80"},
@@ -337,7 +345,9 @@ TEST(MirtaboCli, MeldungenZeigenSteuerzeichenUndUngueltigeBytesMaskiert) {
         {"2", "\xed\xa0\x80", "\\xed\\xa0\\x80"},
         {"2", "\xe2\x82", "\\xe2\\x82"},
         // The radicand's rightmost non-digit.
-        {"12\x1b" "4", "3", "\\e"},
+        {"12\x1b"
+         "4",
+         "3", "\\e"},
     };
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.genannt);

@@ -59,9 +59,8 @@ std::vector<char*> zeiger(std::vector<std::string>& texte) {
 }
 
 // In the child, between fork and exec: only async-signal-safe calls.
-[[noreturn]] void kind(const char* programm, char* const* argv, char* const* envp,
-                       const char* einPfad, const char* ausPfad, const char* fehlerPfad,
-                       int terminal, std::size_t adressraum) {
+[[noreturn]] void kind(const char* programm, char* const* argv, char* const* envp, const char* einPfad,
+                       const char* ausPfad, const char* fehlerPfad, int terminal, std::size_t adressraum) {
     const int ein = open(einPfad, O_RDONLY);
     if (ein < 0 || dup2(ein, 0) < 0) _exit(126);
     const int fehler = terminal >= 0 ? terminal : open(fehlerPfad, O_WRONLY | O_TRUNC);
@@ -89,9 +88,9 @@ Ergebnis starte(const std::string& programm, const Aufruf& aufruf) {
     std::vector<std::string> env = umgebung(aufruf);
     const auto argv = zeiger(argumente);
     const auto envp = zeiger(env);
-    const char* ausPfad = aufruf.standardausgabe.empty() ? aus.pfad().c_str()
+    const char* ausPfad = aufruf.standardausgabe.empty()  ? aus.pfad().c_str()
                           : aufruf.standardausgabe == "-" ? nullptr
-                                                      : aufruf.standardausgabe.c_str();
+                                                          : aufruf.standardausgabe.c_str();
 
     int leitung = -1, terminal = -1;
     if (aufruf.fehlerAufTerminal && openpty(&leitung, &terminal, nullptr, nullptr, nullptr) != 0)
@@ -109,8 +108,10 @@ Ergebnis starte(const std::string& programm, const Aufruf& aufruf) {
         // never waits for room to write.
         char puffer[4096];
         for (ssize_t n; (n = read(leitung, puffer, sizeof puffer)) != 0;) {
-            if (n > 0) vomTerminal.append(puffer, static_cast<std::size_t>(n));
-            else if (errno != EINTR) break;
+            if (n > 0)
+                vomTerminal.append(puffer, static_cast<std::size_t>(n));
+            else if (errno != EINTR)
+                break;
         }
         close(leitung);
     }

@@ -12,13 +12,13 @@ namespace Faelle {
 inline QString zufallsziffern(qsizetype anzahl, quint32 saat) {
     QRandomGenerator zufall(saat);
     QString s(anzahl, Qt::Uninitialized);
-    for (QChar& c : s)
-        c = QChar(u'0' + zufall.bounded(10));
+    for (QChar& c : s) c = QChar(u'0' + zufall.bounded(10));
     return s;
 }
 
 inline QStringList millionenZeilen() {
-    return {"Wurzel=", "1," + zufallsziffern(1'000'000, 1), "Kontrolle=", "1," + zufallsziffern(2'000'000, 2)};
+    return {"Wurzel=", "1," + zufallsziffern(1'000'000, 1),
+            "Kontrolle=", "1," + zufallsziffern(2'000'000, 2)};
 }
 
 }  // namespace Faelle

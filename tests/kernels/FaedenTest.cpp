@@ -12,10 +12,10 @@
 #include <utility>
 #include <vector>
 
-#include "KernTestHilfe.hpp"
-#include "Groessen.hpp"
-#include "Kerne.hpp"
 #include "Faeden.hpp"
+#include "Groessen.hpp"
+#include "KernTestHilfe.hpp"
+#include "Kerne.hpp"
 #include "Ntt.hpp"
 #include "Vorrat.hpp"
 
@@ -77,8 +77,8 @@ TEST(Faeden, JedeFadenzahlGibtDieLimbsEinesFadens) {
         Limbfolge a, b;
     };
     std::vector<Fall> faelle;
-    const std::vector<std::size_t> groessen = kSanitizer ? std::vector<std::size_t>{40'000}
-                                                         : std::vector<std::size_t>{40'000, 70'000, kGross};
+    const std::vector<std::size_t> groessen =
+        kSanitizer ? std::vector<std::size_t>{40'000} : std::vector<std::size_t>{40'000, 70'000, kGross};
     for (const std::size_t n : groessen) {
         faelle.push_back({operand(zufall, n, Muster::Zufall), operand(zufall, n + 3, Muster::Laeufe)});
         faelle.push_back({Limbfolge(n, kBasis - 1), Limbfolge(n, kBasis - 1)});
@@ -98,7 +98,8 @@ TEST(Faeden, JedeFadenzahlGibtDieLimbsEinesFadens) {
         setzeFaeden(n);
         std::size_t i = 0;
         for (const Fall& f : faelle) {
-            EXPECT_EQ(produkt(f.a, f.b), einFaden[i++]) << n << " threads, " << f.a.size() << " x " << f.b.size();
+            EXPECT_EQ(produkt(f.a, f.b), einFaden[i++])
+                << n << " threads, " << f.a.size() << " x " << f.b.size();
             EXPECT_EQ(quadrat(f.a), einFaden[i++]) << n << " threads, square of " << f.a.size();
             EXPECT_EQ(wurzel(f.b), einFaden[i++]) << n << " threads, root of " << f.b.size();
         }
@@ -112,7 +113,8 @@ TEST(Faeden, JedeFadenzahlGibtDieLimbsEinesFadens) {
 TEST(Faeden, ZeilenJedeFadenzahlGleich) {
     std::mt19937_64 zufall(13);
     for (const std::size_t laenge : {std::size_t{3} << 15, std::size_t{9} << 13}) {
-        const Limbfolge a = operand(zufall, laenge / 2, Muster::Zufall), b = operand(zufall, laenge / 2, Muster::Laeufe);
+        const Limbfolge a = operand(zufall, laenge / 2, Muster::Zufall),
+                        b = operand(zufall, laenge / 2, Muster::Laeufe);
         const auto produktBei = [&](unsigned n) {
             setzeFaeden(n);
             const Ntt::Spektrum sa(a, laenge), sb(b, laenge);
@@ -122,7 +124,8 @@ TEST(Faeden, ZeilenJedeFadenzahlGleich) {
         };
         const Limbfolge einFaden = produktBei(1);
         EXPECT_EQ(wert(einFaden), gmpProdukt(a, b)) << laenge;
-        for (const unsigned n : {2u, 3u, verfuegbareKerne()}) EXPECT_EQ(produktBei(n), einFaden) << n << ", " << laenge;
+        for (const unsigned n : {2u, 3u, verfuegbareKerne()})
+            EXPECT_EQ(produktBei(n), einFaden) << n << ", " << laenge;
     }
     if (!kSanitizer) {
         const Limbfolge a = operand(zufall, Ntt::kMaxZeile / 2 + 1, Muster::Zufall);
@@ -145,9 +148,11 @@ TEST(Faeden, VieleThreadsZugleichMitEigenenZahlen) {
     for (int t = 0; t < kThreads; ++t) {
         threads.emplace_back([t, &fehler] {
             std::mt19937_64 zufall(100 + t);
-            for (const std::size_t n : {std::size_t{5}, std::size_t{300}, std::size_t{5'000}, std::size_t{40'000}}) {
+            for (const std::size_t n :
+                 {std::size_t{5}, std::size_t{300}, std::size_t{5'000}, std::size_t{40'000}}) {
                 const std::size_t m = n + static_cast<std::size_t>(t) * 997;
-                const Limbfolge a = operand(zufall, m, Muster::Zufall), b = operand(zufall, m / 2 + 1, Muster::Laeufe);
+                const Limbfolge a = operand(zufall, m, Muster::Zufall),
+                                b = operand(zufall, m / 2 + 1, Muster::Laeufe);
                 if (!(wert(produkt(a, b)) == gmpProdukt(a, b))) ++fehler[t];
                 if (!(wert(wurzel(a)) == gmpWurzel(a))) ++fehler[t];
             }
@@ -178,7 +183,8 @@ TEST(Faeden, VorratGibtJedemThreadEigeneBloecke) {
             for (int runde = 0; runde < kRunden; ++runde) {
                 const int platz = static_cast<int>(zufall() % kPlaetze);
                 if (bloecke[platz].first != nullptr) pruefe(platz);
-                if (zufall() % 16 == 0) reserviere((std::size_t{1} << 20) + zufall() % (std::size_t{4} << 20));
+                if (zufall() % 16 == 0)
+                    reserviere((std::size_t{1} << 20) + zufall() % (std::size_t{4} << 20));
                 const std::size_t bytes = (std::size_t{64} << 10) + zufall() % (std::size_t{2} << 20);
                 auto* block = static_cast<unsigned char*>(nimmBlock(bytes));
                 std::memset(block, kPlaetze * t + platz + 1, bytes);

@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "KernTestHilfe.hpp"
 #include "Groessen.hpp"
+#include "KernTestHilfe.hpp"
 #include "Multiplikation.hpp"
 
 namespace LangZahlRechnen::Kern::Test {
@@ -15,9 +15,24 @@ constexpr Muster kMuster[] = {Muster::Zufall, Muster::AlleNeunen, Muster::Laeufe
 // Sizes at and around each threshold, and where the transform length doubles
 // (2n - 1 just below, at and above a power of two).
 std::vector<std::size_t> schwellenGroessen(std::size_t karatsuba, std::size_t ntt) {
-    return {1,          2,          3,           karatsuba - 1, karatsuba,     karatsuba + 1,
-            2 * karatsuba - 1, 2 * karatsuba + 1, 3 * karatsuba + 2, ntt - 1, ntt, ntt + 1,
-            2 * ntt + 3, 2048,      2049,        4096,          4097,          9000};
+    return {1,
+            2,
+            3,
+            karatsuba - 1,
+            karatsuba,
+            karatsuba + 1,
+            2 * karatsuba - 1,
+            2 * karatsuba + 1,
+            3 * karatsuba + 2,
+            ntt - 1,
+            ntt,
+            ntt + 1,
+            2 * ntt + 3,
+            2048,
+            2049,
+            4096,
+            4097,
+            9000};
 }
 
 TEST(Multipliziere, GleichLangeUeberAlleSchwellen) {
@@ -66,21 +81,23 @@ TEST(Multipliziere, JedesVerfahrenEinzeln) {
         void (*multipliziere)(std::span<Limb>, std::span<const Limb>, std::span<const Limb>);
         void (*quadriere)(std::span<Limb>, std::span<const Limb>);
     };
-    const Verfahren verfahren[] = {
-        {"Schule", multipliziereSchule, quadriereSchule}, {"Karatsuba", multipliziereKaratsuba, quadriereKaratsuba}, {"Ntt", multipliziereNtt, quadriereNtt}};
+    const Verfahren verfahren[] = {{"Schule", multipliziereSchule, quadriereSchule},
+                                   {"Karatsuba", multipliziereKaratsuba, quadriereKaratsuba},
+                                   {"Ntt", multipliziereNtt, quadriereNtt}};
     std::mt19937_64 zufall(12);
     for (const Verfahren& v : verfahren) {
         for (const std::size_t n : {2, 3, 17, 33, 95, 96, 112, 255, 256, 257, 600, 1500}) {
             for (const Muster m : kMuster) {
                 const Limbfolge a = operand(zufall, n, m), b = operand(zufall, n, Muster::Zufall),
-                           kurz = operand(zufall, n / 2 + 1, m);
+                                kurz = operand(zufall, n / 2 + 1, m);
                 Limbfolge produkt(2 * n), quadrat(2 * n), unbalanciert(n + kurz.size());
                 v.multipliziere(produkt, a, b);
                 v.quadriere(quadrat, a);
                 v.multipliziere(unbalanciert, a, kurz);
                 ASSERT_EQ(wert(produkt), gmpProdukt(a, b)) << v.name << ", " << n << " limbs";
                 ASSERT_EQ(wert(quadrat), gmpProdukt(a, a)) << v.name << ", " << n << " limbs squared";
-                ASSERT_EQ(wert(unbalanciert), gmpProdukt(a, kurz)) << v.name << ", " << n << " x " << kurz.size();
+                ASSERT_EQ(wert(unbalanciert), gmpProdukt(a, kurz))
+                    << v.name << ", " << n << " x " << kurz.size();
             }
         }
     }

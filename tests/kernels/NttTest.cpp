@@ -6,8 +6,8 @@
 
 #include <vector>
 
-#include "KernTestHilfe.hpp"
 #include "Groessen.hpp"
+#include "KernTestHilfe.hpp"
 #include "Multiplikation.hpp"
 #include "Ntt.hpp"
 
@@ -58,7 +58,7 @@ TEST(Ntt, SpektrumWiederverwendetUndVerbraucht) {
     std::mt19937_64 zufall(10);
     const std::size_t laenge = 2048;
     const Limbfolge a = operand(zufall, 1000, Muster::Zufall), b = operand(zufall, 900, Muster::Zufall),
-               c = operand(zufall, 1024, Muster::AlleNeunen);
+                    c = operand(zufall, 1024, Muster::AlleNeunen);
     Spektrum sa(a, laenge);
     const Spektrum sb(b, laenge), sc(c, laenge);
     Limbfolge ab(a.size() + b.size()), ac(a.size() + c.size()), aa(2 * a.size());
@@ -80,13 +80,16 @@ TEST(Ntt, ZyklischModuloBHochLMinus1) {
                 return m;
             }();
             for (const Muster m : {Muster::Zufall, Muster::AlleNeunen}) {
-                const Limbfolge a = operand(zufall, laenge, m), b = operand(zufall, laenge - 3, Muster::Zufall);
+                const Limbfolge a = operand(zufall, laenge, m),
+                                b = operand(zufall, laenge - 3, Muster::Zufall);
                 const Spektrum sa(a, laenge, *r), sb(b, laenge, *r);
                 Limbfolge produkt(laenge), quadrat(laenge);
                 Ntt::produkt(produkt, sa, sb, Ergebnis::Zyklisch);
                 Ntt::produkt(quadrat, sa, sa, Ergebnis::Zyklisch);
-                EXPECT_EQ(rest(wert(produkt), modul), rest(gmpProdukt(a, b), modul)) << r->name << ", " << laenge;
-                EXPECT_EQ(rest(wert(quadrat), modul), rest(gmpProdukt(a, a), modul)) << r->name << ", " << laenge;
+                EXPECT_EQ(rest(wert(produkt), modul), rest(gmpProdukt(a, b), modul))
+                    << r->name << ", " << laenge;
+                EXPECT_EQ(rest(wert(quadrat), modul), rest(gmpProdukt(a, a), modul))
+                    << r->name << ", " << laenge;
             }
         }
     }

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "KernTestHilfe.hpp"
 #include "Groessen.hpp"
+#include "KernTestHilfe.hpp"
 #include "Multiplikation.hpp"
 
 namespace LangZahlRechnen::Kern::Test {
@@ -26,7 +26,8 @@ Limbfolge gmpWurzelLimbs(const Limbfolge& a) { return Orakel::limbs(gmpWurzel(a)
 // root's length and at the root's length).
 std::vector<std::size_t> wurzelGroessen() {
     std::vector<std::size_t> g = {1, 2, 3, 4, 5, 6, 7, 9, 16, 17, 31, 33};
-    for (const std::size_t t : {kKaratsubaSchwelle, kKaratsubaQuadratSchwelle, kNttSchwelle, kNttQuadratSchwelle}) {
+    for (const std::size_t t :
+         {kKaratsubaSchwelle, kKaratsubaQuadratSchwelle, kNttSchwelle, kNttQuadratSchwelle}) {
         for (const std::size_t n : {t / 2 - 3, t / 2 + 3, t - 1, t + 1, 2 * t + 5}) g.push_back(n);
     }
     g.push_back(4097);
@@ -56,7 +57,8 @@ TEST(Radiziere, UmQuadratzahlen) {
             };
             for (const Fall f : {Fall{-1, rMinus1}, Fall{0, rGmp}, Fall{1, rGmp}}) {
                 const mpz_class a = quadrat + f.abstand;
-                EXPECT_EQ(wert(wurzel(Orakel::limbs(a, 2 * k))), f.erwartet) << k << " limbs, r^2 + " << f.abstand;
+                EXPECT_EQ(wert(wurzel(Orakel::limbs(a, 2 * k))), f.erwartet)
+                    << k << " limbs, r^2 + " << f.abstand;
             }
             const mpz_class a = quadrat + 2 * rGmp;  // (r + 1)^2 - 1
             EXPECT_EQ(wert(wurzel(Orakel::limbs(a, 2 * k + 1))), rGmp) << k << " limbs, (r + 1)^2 - 1";
@@ -158,7 +160,8 @@ TEST(Radiziere, RestWieGmp) {
     }
     for (const std::size_t n : {1, 2, 3, 5, 40, 3001})
         for (const std::size_t unten : {1, 2, 3, 7, 200, 5001})
-            pruefe(operand(zufall, n, Muster::Zufall), unten, std::to_string(n) + " limbs over " + std::to_string(unten));
+            pruefe(operand(zufall, n, Muster::Zufall), unten,
+                   std::to_string(n) + " limbs over " + std::to_string(unten));
     for (const std::size_t n : {1, 2, 5, 200}) {
         Limbfolge a = operand(zufall, n, Muster::Zufall);
         a.resize(n + 5, 0);

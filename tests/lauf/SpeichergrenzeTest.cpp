@@ -108,7 +108,8 @@ TEST_F(Dateibaum, WurzelDesEinhaengepunktsNurBisZumSchraegstrich) {
         datei("sys/fs/cgroup/memory.max", "4096\n");
         datei("sys/fs/cgroup/memory.current", "1024\n");
         if (*f.ordner != '\0') {
-            datei(std::string("sys/fs/cgroup/") + f.ordner + "memory.max", std::to_string(f.frei + 48) + "\n");
+            datei(std::string("sys/fs/cgroup/") + f.ordner + "memory.max",
+                  std::to_string(f.frei + 48) + "\n");
             datei(std::string("sys/fs/cgroup/") + f.ordner + "memory.current", "48\n");
         }
         EXPECT_EQ(cgroups(), f.frei);

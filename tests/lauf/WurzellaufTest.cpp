@@ -152,7 +152,12 @@ TEST(Wurzellauf, FehleingabeWirftFehlerOhneDieUhrZuStarten) {
 
 TEST(Wurzellauf, StellenMitLeerzeichenUndVorzeichen) {
     const std::pair<const char*, std::uint32_t> faelle[] = {
-        {"23", 23}, {" 7", 7}, {"+7", 7}, {"  +0", 0}, {"-0", 0}, {"000012", 12},
+        {"23", 23},
+        {" 7", 7},
+        {"+7", 7},
+        {"  +0", 0},
+        {"-0", 0},
+        {"000012", 12},
         {"4294967295", 4'294'967'295u},
     };
     for (const auto& [text, wert] : faelle) EXPECT_EQ(Mirtabo::nachkommastellenAusText(text), wert);

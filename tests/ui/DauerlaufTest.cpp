@@ -66,25 +66,23 @@ private slots:
             // from it serves every later one.
             QString radikand(lauf == 0 ? 30 : laenge(zufall), u'9');
             if (lauf > 0)
-                for (QChar& c : radikand)
-                    c = QChar(u'0' + ziffer(zufall));
+                for (QChar& c : radikand) c = QChar(u'0' + ziffer(zufall));
             const int nk = lauf == 0 ? 2000 : stellen(zufall);
 
             bedienung.tippe(fenster.EditR, radikand);
             bedienung.tippe(fenster.EditNK, QString::number(nk));
             bedienung.rechne();
-            const QByteArray wo = "run " + QByteArray::number(lauf) + ": \"" + radikand.toLatin1() + "\" with " +
-                                  QByteArray::number(nk) + " places";
+            const QByteArray wo = "run " + QByteArray::number(lauf) + ": \"" + radikand.toLatin1() +
+                                  "\" with " + QByteArray::number(nk) + " places";
             QVERIFY2(bedienung.gemeldet.isEmpty(), wo + ": " + bedienung.gemeldet.join(u'|').toUtf8());
             QVERIFY2(bedienung.ausgabe() == gmpZeilen(radikand, static_cast<std::uint32_t>(nk)), wo);
             QVERIFY2(istSekundenText(fenster.LabelSek->text()), wo);
             QVERIFY2(!QApplication::overrideCursor(), wo);
-            if (lauf == 0)
-                nachErstem = speicher();
+            if (lauf == 0) nachErstem = speicher();
         }
         const std::size_t nachLetztem = speicher();
-        qInfo("%d runs in %.1f s; %s after the first %zu, after the last %zu", kLaeufe, uhr.elapsed() / 1000.0,
-              kMass, nachErstem, nachLetztem);
+        qInfo("%d runs in %.1f s; %s after the first %zu, after the last %zu", kLaeufe,
+              uhr.elapsed() / 1000.0, kMass, nachErstem, nachLetztem);
         QVERIFY2(nachLetztem <= nachErstem + kSpielraum, "the memory grew by more than 4 MiB");
     }
 };

@@ -24,8 +24,7 @@ void beantworteBox(std::function<void(QMessageBox&)> pruefe) {
     auto* warten = new QTimer;
     QObject::connect(warten, &QTimer::timeout, [warten, pruefe] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box)
-            return;
+        if (!box) return;
         warten->stop();
         warten->deleteLater();
         pruefe(*box);
@@ -50,31 +49,40 @@ private slots:
         QTest::addColumn<QString>("nachricht");
         QTest::addColumn<QString>("text");
         QTest::newRow("letter") << "Integerüberlauf" << QStringLiteral("Integerüberlauf.");
-        QTest::newRow("digit") << "Fehler 7" << "Fehler 7.";
-        QTest::newRow("slash, just after the full stop") << "a/" << "a/.";
+        QTest::newRow("digit") << "Fehler 7"
+                               << "Fehler 7.";
+        QTest::newRow("slash, just after the full stop") << "a/"
+                                                         << "a/.";
         QTest::newRow("umlaut") << QStringLiteral("Größe ä") << QStringLiteral("Größe ä.");
-        QTest::newRow("apostrophe at the end") << "'x'" << "'x'";
-        QTest::newRow("hyphen, just before the full stop") << "a-" << "a-";
-        QTest::newRow("full stop") << "Schluss." << "Schluss.";
-        QTest::newRow("exclamation mark") << "Halt!" << "Halt!";
-        QTest::newRow("blank") << "a " << "a ";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("apostrophe at the end") << "'x'"
+                                               << "'x'";
+        QTest::newRow("hyphen, just before the full stop") << "a-"
+                                                           << "a-";
+        QTest::newRow("full stop") << "Schluss."
+                                   << "Schluss.";
+        QTest::newRow("exclamation mark") << "Halt!"
+                                          << "Halt!";
+        QTest::newRow("blank") << "a "
+                               << "a ";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void punktregel() {
         QFETCH(QString, nachricht);
         QFETCH(QString, text);
-        QCOMPARE(Fehlerbox::meldung(std::make_exception_ptr(std::runtime_error(nachricht.toStdString()))), text);
+        QCOMPARE(Fehlerbox::meldung(std::make_exception_ptr(std::runtime_error(nachricht.toStdString()))),
+                 text);
     }
 
     void fehlerDesModuls_data() {
         QTest::addColumn<std::exception_ptr>("fehler");
         QTest::addColumn<QString>("text");
         QTest::newRow("range") << std::make_exception_ptr(LangZahlRechnen::Fehler::bereich())
-                                 << QStringLiteral("Fehler bei Bereichsprüfung.");
+                               << QStringLiteral("Fehler bei Bereichsprüfung.");
         QTest::newRow("no integer") << std::make_exception_ptr(LangZahlRechnen::Fehler::keinInteger("x"))
-                                      << QStringLiteral("'x' ist kein gültiger Integerwert.");
+                                    << QStringLiteral("'x' ist kein gültiger Integerwert.");
         QTest::newRow("memory") << std::make_exception_ptr(std::bad_alloc())
-                                  << QStringLiteral("Zu wenig Arbeitsspeicher.");
+                                << QStringLiteral("Zu wenig Arbeitsspeicher.");
     }
     void fehlerDesModuls() {
         QFETCH(std::exception_ptr, fehler);
@@ -138,11 +146,12 @@ private slots:
 
         fenster.EditR->setFocus();
         QTest::keyClick(fenster.EditR, Qt::Key_End);
-        for (int i = 0; i < 4; ++i)
-            QTest::keyClick(fenster.EditR, Qt::Key_Backspace);
+        for (int i = 0; i < 4; ++i) QTest::keyClick(fenster.EditR, Qt::Key_Backspace);
         QTest::keyClicks(fenster.EditR, "4");
         QTest::mouseClick(fenster.Start, Qt::LeftButton);
-        QCOMPARE(fenster.Ausgabe->toPlainText(), QStringLiteral("Wurzel=\n2,00000000000000000000000\nKontrolle=\n4,0000000000000000000000000000000000000000000000"));
+        QCOMPARE(fenster.Ausgabe->toPlainText(),
+                 QStringLiteral("Wurzel=\n2,00000000000000000000000\nKontrolle=\n4,"
+                                "0000000000000000000000000000000000000000000000"));
     }
 };
 

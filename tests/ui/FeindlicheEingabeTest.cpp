@@ -14,7 +14,9 @@
 
 namespace {
 
-QString keinInteger(const QString& text) { return u'\'' + text + QStringLiteral("' ist kein gültiger Integerwert."); }
+QString keinInteger(const QString& text) {
+    return u'\'' + text + QStringLiteral("' ist kein gültiger Integerwert.");
+}
 
 }  // namespace
 
@@ -22,7 +24,9 @@ class FeindlicheEingabeTest : public Fensterpruefung {
     Q_OBJECT
 
 private:
-    TLabeledEdit* feld(const QString& name) const { return name == "EditR" ? fenster().EditR : fenster().EditNK; }
+    TLabeledEdit* feld(const QString& name) const {
+        return name == "EditR" ? fenster().EditR : fenster().EditNK;
+    }
 
     // A good run with the defaults, its label then replaced by the mark that a
     // bad run must leave standing.
@@ -75,7 +79,8 @@ private slots:
         for (const Faelle::Fehleingabe& f : Faelle::kFehleingaben) {
             if (text(f.radikand).size() > 30 || text(f.nachkommastellen).size() > 6) continue;
             QTest::addRow("%s / %s", std::string(f.radikand).c_str(), std::string(f.nachkommastellen).c_str())
-                << text(f.radikand) << text(f.nachkommastellen) << QString::fromStdString(Faelle::meldung(f) + ".");
+                << text(f.radikand) << text(f.nachkommastellen)
+                << QString::fromStdString(Faelle::meldung(f) + ".");
         }
     }
     void gemeinsameFehleingaben() {
@@ -88,8 +93,7 @@ private slots:
         QCOMPARE(fenster().EditR->text(), radikand);
         QCOMPARE(fenster().EditNK->text(), stellen);
         pruefeSchlechtenLauf(meldung);
-        if (!QTest::currentTestFailed())
-            pruefeNaechstenLauf();
+        if (!QTest::currentTestFailed()) pruefeNaechstenLauf();
     }
 
     // What the window adds, pasted into one edit, the other keeping its
@@ -114,10 +118,15 @@ private slots:
             << "EditR" << neunUndZwanzig + QStringLiteral("😀") << neunUndZwanzig + QChar(0xD83D)
             << keinInteger("?") << 0;
 
-        QTest::newRow("radicand: 30 zeros") << "EditR" << QString(30, u'0') << QString(30, u'0') << QString() << 23;
-        QTest::newRow("radicand: 30 nines") << "EditR" << QString(30, u'9') << QString(30, u'9') << QString() << 23;
-        QTest::newRow("radicand: 40 nines, 30 kept") << "EditR" << QString(40, u'9') << QString(30, u'9') << QString() << 23;
-        QTest::newRow("radicand: empty") << "EditR" << "" << "" << QString() << 23;
+        QTest::newRow("radicand: 30 zeros")
+            << "EditR" << QString(30, u'0') << QString(30, u'0') << QString() << 23;
+        QTest::newRow("radicand: 30 nines")
+            << "EditR" << QString(30, u'9') << QString(30, u'9') << QString() << 23;
+        QTest::newRow("radicand: 40 nines, 30 kept")
+            << "EditR" << QString(40, u'9') << QString(30, u'9') << QString() << 23;
+        QTest::newRow("radicand: empty") << "EditR"
+                                         << ""
+                                         << "" << QString() << 23;
 
         const auto stellen = [](const char* zeile, const QString& text, const QString& meldung, int nk = 0) {
             QTest::addRow("places: %s", zeile) << "EditNK" << text << text << meldung << nk;
@@ -128,8 +137,10 @@ private slots:
         stellen("zero", "0", QString(), 0);
         stellen("NUL", QString::fromUtf16(u"5\u0000", 2), keinInteger(QString::fromUtf16(u"5\u0000", 2)));
         stellen("999999, the most", "999999", QString(), 999999);
-        QTest::newRow("places: 30 zeros, 6 kept") << "EditNK" << QString(30, u'0') << "000000" << QString() << 0;
-        QTest::newRow("places: 30 nines, 6 kept") << "EditNK" << QString(30, u'9') << "999999" << QString() << 999999;
+        QTest::newRow("places: 30 zeros, 6 kept")
+            << "EditNK" << QString(30, u'0') << "000000" << QString() << 0;
+        QTest::newRow("places: 30 nines, 6 kept")
+            << "EditNK" << QString(30, u'9') << "999999" << QString() << 999999;
     }
     void eingefuegt() {
         QFETCH(QString, name);
@@ -144,13 +155,11 @@ private slots:
         QCOMPARE(feld(name)->text(), imFeld);
         if (meldung.isNull()) {
             pruefeGutenLauf(fenster().EditR->text(), static_cast<std::uint32_t>(stellen));
-            if (stellen == 999999 && !QTest::currentTestFailed())
-                pruefeLangeZeilen();
+            if (stellen == 999999 && !QTest::currentTestFailed()) pruefeLangeZeilen();
             return;
         }
         pruefeSchlechtenLauf(meldung);
-        if (!QTest::currentTestFailed())
-            pruefeNaechstenLauf();
+        if (!QTest::currentTestFailed()) pruefeNaechstenLauf();
     }
 
     // Bad runs in a row keep the window as it was after the last good one,
@@ -158,11 +167,11 @@ private slots:
     void fehlerHintereinander() {
         QVERIFY(guterLaufVorher());
         bedienung->fuegeEin(fenster().EditNK, "");
-        for (int i = 0; i < 3; ++i)
-            bedienung->rechne();
+        for (int i = 0; i < 3; ++i) bedienung->rechne();
         bedienung->fuegeEin(fenster().EditR, QStringLiteral("€"));
         bedienung->rechne();
-        const QStringList erwartet = {keinInteger(""), keinInteger(""), keinInteger(""), keinInteger(QStringLiteral("€"))};
+        const QStringList erwartet = {keinInteger(""), keinInteger(""), keinInteger(""),
+                                      keinInteger(QStringLiteral("€"))};
         QCOMPARE(bedienung->gemeldet, erwartet);
         QCOMPARE(fenster().Ausgabe->toPlainText(), QString());
         QCOMPARE(fenster().LabelSek->text(), kMerkzeichen);

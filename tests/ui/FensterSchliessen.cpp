@@ -1,8 +1,8 @@
 // Asks an X11 window to close the way a window manager's close button does,
 // with the WM_DELETE_WINDOW message; a bare X server has no one else to ask.
 // Usage: fenster-schliessen WINDOW-ID (on $DISPLAY).
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 
 #include <X11/Xlib.h>
 

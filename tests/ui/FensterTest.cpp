@@ -42,7 +42,9 @@ private:
     TLW* fenster = nullptr;
     bool qtDeutsch = false;  // whether Qt's German texts were found
 
-    TLabeledEdit* feld(const QString& name) const { return name == "EditR" ? fenster->EditR : fenster->EditNK; }
+    TLabeledEdit* feld(const QString& name) const {
+        return name == "EditR" ? fenster->EditR : fenster->EditNK;
+    }
 
     // A run of the most places EditNK takes, typed and started as the user does it, the focus
     // then given to Ausgabe by a click.
@@ -58,7 +60,8 @@ private:
         return QGuiApplication::clipboard()->text();
     }
     static QRegularExpression sekundenMuster(const QString& trenner) {
-        return QRegularExpression(QStringLiteral("^\\d+%1\\d\\d sek\\.$").arg(QRegularExpression::escape(trenner)));
+        return QRegularExpression(
+            QStringLiteral("^\\d+%1\\d\\d sek\\.$").arg(QRegularExpression::escape(trenner)));
     }
 
 private slots:
@@ -115,20 +118,21 @@ private slots:
     // The drawing: 32 x 32 in colours of the 16-colour palette, black and
     // yellow among them, and the window shows it.
     void icon() {
-        const QImage bild = QImage(QStringLiteral(":/icons/mirtabo.xpm")).convertToFormat(QImage::Format_ARGB32);
+        const QImage bild =
+            QImage(QStringLiteral(":/icons/mirtabo.xpm")).convertToFormat(QImage::Format_ARGB32);
         QCOMPARE(bild.size(), QSize(32, 32));
         QSet<QRgb> farben;
         for (int y = 0; y < 32; ++y)
             for (int x = 0; x < 32; ++x)
-                if (qAlpha(bild.pixel(x, y)) != 0)
-                    farben << bild.pixel(x, y);
+                if (qAlpha(bild.pixel(x, y)) != 0) farben << bild.pixel(x, y);
         const QSet<QRgb> palette16 = {0xff000000, 0xff800000, 0xff008000, 0xff808000, 0xff000080, 0xff800080,
                                       0xff008080, 0xffc0c0c0, 0xff808080, 0xffff0000, 0xff00ff00, 0xffffff00,
                                       0xff0000ff, 0xffff00ff, 0xff00ffff, 0xffffffff};
         QVERIFY(palette16.contains(farben));
         QVERIFY(farben.contains(0xff000000) && farben.contains(0xffffff00));
 
-        const QImage fenstericon = fenster->windowIcon().pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32);
+        const QImage fenstericon =
+            fenster->windowIcon().pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32);
         QCOMPARE(fenstericon, bild);
     }
 
@@ -155,8 +159,10 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QRect>("lage");
-        QTest::newRow("EditR") << "EditR" << "Radikand" << QRect(9, 28, 68, 16);
-        QTest::newRow("EditNK") << "EditNK" << "Nachkommastellen" << QRect(8, 76, 133, 16);
+        QTest::newRow("EditR") << "EditR"
+                               << "Radikand" << QRect(9, 28, 68, 16);
+        QTest::newRow("EditNK") << "EditNK"
+                                << "Nachkommastellen" << QRect(8, 76, 133, 16);
     }
     void beschriftungen() {
         QFETCH(QString, name);
@@ -176,8 +182,7 @@ private slots:
     // centred on it, rounded down, also when it outgrows the edit.
     void beschriftungFolgtDerSchrift_data() {
         QTest::addColumn<int>("pixel");
-        for (int pixel : {7, 29, 30, 31, 32})
-            QTest::addRow("%d px", pixel) << pixel;
+        for (int pixel : {7, 29, 30, 31, 32}) QTest::addRow("%d px", pixel) << pixel;
     }
     void beschriftungFolgtDerSchrift() {
         QFETCH(int, pixel);
@@ -219,8 +224,7 @@ private slots:
         QCOMPARE(sek.pixelColor(sek.width() - 2, sek.height() - 2), QColor(0, 0, 255));
         bool gelb = false;
         for (int y = 0; y < sek.height(); ++y)
-            for (int x = 0; x < sek.width(); ++x)
-                gelb = gelb || sek.pixelColor(x, y) == QColor(255, 255, 0);
+            for (int x = 0; x < sek.width(); ++x) gelb = gelb || sek.pixelColor(x, y) == QColor(255, 255, 0);
         QVERIFY(gelb);
 
         const QImage zeit = fenster->LabelZeit->grab().toImage();
@@ -368,7 +372,8 @@ private slots:
         QFETCH(QString, danach);
         TLabeledEdit* edit = fenster->EditR;
         bedienung->tippe(edit, "123456");
-        QTest::mouseClick(edit, Qt::LeftButton, {}, edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().center());
+        QTest::mouseClick(edit, Qt::LeftButton, {},
+                          edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().center());
         if (laenge > 0)
             edit->setSelection(anfang, laenge);
         else
@@ -453,8 +458,7 @@ private slots:
         QFETCH(QTestEventList, tasten);
         QFETCH(QString, text);
         TLabeledEdit* edit = feld(name);
-        if (edit == fenster->EditNK)
-            QTest::keyClick(fenster->EditR, Qt::Key_Tab);
+        if (edit == fenster->EditNK) QTest::keyClick(fenster->EditR, Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), edit);
         tasten.simulate(edit);
         QCOMPARE(edit->text(), text);
@@ -463,7 +467,8 @@ private slots:
 
     // Characters beyond ASCII, as a keyboard layout types them.
     void fremdeZeichenFallenWeg() {
-        for (const QString& zeichen : {QStringLiteral("ä"), QStringLiteral("§"), QStringLiteral("€"), QStringLiteral("٣")})
+        for (const QString& zeichen :
+             {QStringLiteral("ä"), QStringLiteral("§"), QStringLiteral("€"), QStringLiteral("٣")})
             QTest::sendKeyEvent(QTest::Click, fenster->EditR, Qt::Key_unknown, zeichen, Qt::NoModifier);
         QCOMPARE(fenster->EditR->text(), QStringLiteral("2"));
         QCOMPARE(fenster->EditR->selectedText(), QStringLiteral("2"));
@@ -477,16 +482,25 @@ private slots:
         QTest::addColumn<int>("mods");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("ergebnis");
-        QTest::newRow("Delete") << int(Qt::Key_Delete) << int(Qt::NoModifier) << "\x7f" << "1235";
-        QTest::newRow("Backspace") << int(Qt::Key_Backspace) << int(Qt::NoModifier) << "\b" << "1245";
-        QTest::newRow("Enter") << int(Qt::Key_Return) << int(Qt::NoModifier) << "\r" << "12345";
-        QTest::newRow("Escape") << int(Qt::Key_Escape) << int(Qt::NoModifier) << "\x1b" << "12345";
-        QTest::newRow("Ctrl+V") << int(Qt::Key_V) << int(Qt::ControlModifier) << "\x16" << "12345";
-        QTest::newRow("Ctrl+Z") << int(Qt::Key_Z) << int(Qt::ControlModifier) << "\x1a" << "12345";
-        QTest::newRow("Ctrl+V without text") << int(Qt::Key_V) << int(Qt::ControlModifier) << "" << "12345";
-        QTest::newRow("Ctrl+X without text") << int(Qt::Key_X) << int(Qt::ControlModifier) << "" << "12345";
+        QTest::newRow("Delete") << int(Qt::Key_Delete) << int(Qt::NoModifier) << "\x7f"
+                                << "1235";
+        QTest::newRow("Backspace") << int(Qt::Key_Backspace) << int(Qt::NoModifier) << "\b"
+                                   << "1245";
+        QTest::newRow("Enter") << int(Qt::Key_Return) << int(Qt::NoModifier) << "\r"
+                               << "12345";
+        QTest::newRow("Escape") << int(Qt::Key_Escape) << int(Qt::NoModifier) << "\x1b"
+                                << "12345";
+        QTest::newRow("Ctrl+V") << int(Qt::Key_V) << int(Qt::ControlModifier) << "\x16"
+                                << "12345";
+        QTest::newRow("Ctrl+Z") << int(Qt::Key_Z) << int(Qt::ControlModifier) << "\x1a"
+                                << "12345";
+        QTest::newRow("Ctrl+V without text") << int(Qt::Key_V) << int(Qt::ControlModifier) << ""
+                                             << "12345";
+        QTest::newRow("Ctrl+X without text") << int(Qt::Key_X) << int(Qt::ControlModifier) << ""
+                                             << "12345";
         QTest::newRow("Shift+Insert pastes as the context menu does")
-            << int(Qt::Key_Insert) << int(Qt::ShiftModifier) << "" << "1237745";
+            << int(Qt::Key_Insert) << int(Qt::ShiftModifier) << ""
+            << "1237745";
     }
     void tastenMitPlattformtext() {
         QFETCH(int, taste);
@@ -498,7 +512,8 @@ private slots:
         QTest::keyClick(edit, Qt::Key_Left);
         QTest::keyClick(edit, Qt::Key_Left);
         QGuiApplication::clipboard()->setText(QStringLiteral("77"));
-        QTest::sendKeyEvent(QTest::Click, edit, static_cast<Qt::Key>(taste), text, Qt::KeyboardModifiers(mods));
+        QTest::sendKeyEvent(QTest::Click, edit, static_cast<Qt::Key>(taste), text,
+                            Qt::KeyboardModifiers(mods));
         QCOMPARE(edit->text(), ergebnis);
     }
 
@@ -533,15 +548,20 @@ private slots:
         QTest::addColumn<bool>("wiederholt");
         QTest::addColumn<bool>("laeuft");
         QTest::newRow("Return in EditR") << 0 << int(Qt::Key_Return) << int(Qt::NoModifier) << false << false;
-        QTest::newRow("keypad Enter in EditR") << 0 << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << false << false;
-        QTest::newRow("Return in EditNK") << 1 << int(Qt::Key_Return) << int(Qt::NoModifier) << false << false;
-        QTest::newRow("keypad Enter in EditNK") << 1 << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << false << false;
+        QTest::newRow("keypad Enter in EditR")
+            << 0 << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << false << false;
+        QTest::newRow("Return in EditNK")
+            << 1 << int(Qt::Key_Return) << int(Qt::NoModifier) << false << false;
+        QTest::newRow("keypad Enter in EditNK")
+            << 1 << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << false << false;
         QTest::newRow("Return on Start") << 3 << int(Qt::Key_Return) << int(Qt::NoModifier) << false << true;
-        QTest::newRow("keypad Enter on Start") << 3 << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << false << true;
+        QTest::newRow("keypad Enter on Start")
+            << 3 << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << false << true;
         QTest::newRow("Space on Start") << 3 << int(Qt::Key_Space) << int(Qt::NoModifier) << false << true;
         QTest::newRow("Return held on Start repeats no run")
             << 3 << int(Qt::Key_Return) << int(Qt::NoModifier) << true << false;
-        QTest::newRow("Ctrl+Return on Start") << 3 << int(Qt::Key_Return) << int(Qt::ControlModifier) << false << false;
+        QTest::newRow("Ctrl+Return on Start")
+            << 3 << int(Qt::Key_Return) << int(Qt::ControlModifier) << false << false;
     }
     void enter() {
         QFETCH(int, tabs);
@@ -549,10 +569,10 @@ private slots:
         QFETCH(int, mods);
         QFETCH(bool, wiederholt);
         QFETCH(bool, laeuft);
-        for (int i = 0; i < tabs; ++i)
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        for (int i = 0; i < tabs; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QWidget* ziel = QApplication::focusWidget();
-        QCOMPARE(ziel, (QList<QWidget*>{fenster->EditR, fenster->EditNK, fenster->Ausgabe, fenster->Start}[tabs]));
+        QCOMPARE(ziel,
+                 (QList<QWidget*>{fenster->EditR, fenster->EditNK, fenster->Ausgabe, fenster->Start}[tabs]));
         const auto k = static_cast<Qt::Key>(taste);
         const auto m = Qt::KeyboardModifiers(mods);
         if (wiederholt) {
@@ -598,8 +618,7 @@ private slots:
         QFETCH(QString, zeichen);
         QFETCH(QString, text);
         TLabeledEdit* edit = feld(name);
-        if (edit == fenster->EditNK)
-            QTest::keyClick(fenster->EditR, Qt::Key_Tab);
+        if (edit == fenster->EditNK) QTest::keyClick(fenster->EditR, Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), edit);
 
         for (QWidget* control : std::initializer_list<QWidget*>{edit, fenster->Ausgabe}) {
@@ -614,8 +633,7 @@ private slots:
         eingabe.setCommitString(zeichen);
         QApplication::sendEvent(edit, &eingabe);
         QCOMPARE(edit->text(), text);
-        if (text != "5")
-            QCOMPARE(edit->inputMethodQuery(Qt::ImCursorRectangle), caret);
+        if (text != "5") QCOMPARE(edit->inputMethodQuery(Qt::ImCursorRectangle), caret);
         QCOMPARE(fenster->Ausgabe->toPlainText(), QString());
     }
 
@@ -635,15 +653,15 @@ private slots:
             QSKIP("Qt's German texts (qtbase_de.qm, Debian package qt6-translations-l10n) are not installed");
         QWidget* control = fenster->findChild<QWidget*>(name);
         QWidget* flaeche = control == fenster->Ausgabe ? fenster->Ausgabe->viewport() : control;
-        QContextMenuEvent ereignis(QContextMenuEvent::Mouse, QPoint(5, 5), flaeche->mapToGlobal(QPoint(5, 5)));
+        QContextMenuEvent ereignis(QContextMenuEvent::Mouse, QPoint(5, 5),
+                                   flaeche->mapToGlobal(QPoint(5, 5)));
         QApplication::sendEvent(flaeche, &ereignis);
         auto* menue = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         QVERIFY(menue);
         QStringList texte;
         bool mitTab = false;
         for (const QAction* eintrag : menue->actions()) {
-            if (eintrag->isSeparator())
-                continue;
+            if (eintrag->isSeparator()) continue;
             texte << eintrag->text().section(u'\t', 0, 0);
             mitTab = mitTab || eintrag->text().contains(u'\t');
         }
@@ -660,11 +678,17 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("zwischenablage");
         QTest::addColumn<QString>("text");
-        QTest::newRow("letter") << "EditR" << "12a4" << "12a4";
+        QTest::newRow("letter") << "EditR"
+                                << "12a4"
+                                << "12a4";
         QTest::newRow("euro") << "EditR" << QStringLiteral("€5") << QStringLiteral("€5");
         QTest::newRow("too long") << "EditR" << kDreissigZiffern + "99" << kDreissigZiffern;
-        QTest::newRow("minus") << "EditNK" << "-5" << "-5";
-        QTest::newRow("places too long") << "EditNK" << "1234567" << "123456";
+        QTest::newRow("minus") << "EditNK"
+                               << "-5"
+                               << "-5";
+        QTest::newRow("places too long") << "EditNK"
+                                         << "1234567"
+                                         << "123456";
     }
     void einfuegen() {
         QFETCH(QString, name);

@@ -26,8 +26,7 @@ namespace {
 
 void leere(QLineEdit* edit) {
     QTest::keyClick(edit, Qt::Key_End);
-    while (!edit->text().isEmpty())
-        QTest::keyClick(edit, Qt::Key_Backspace);
+    while (!edit->text().isEmpty()) QTest::keyClick(edit, Qt::Key_Backspace);
 }
 
 }  // namespace

@@ -21,10 +21,8 @@ Befund gBefund;
 bool amWachenFaden() noexcept { return gWache && pthread_equal(pthread_self(), gFaden); }
 
 bool schlaegtZu() noexcept {
-    if (!amWachenFaden() || gBefund.uhrLesungen != 1)
-        return false;
-    if (++gBefund.allokationen != gNummer)
-        return false;
+    if (!amWachenFaden() || gBefund.uhrLesungen != 1) return false;
+    if (++gBefund.allokationen != gNummer) return false;
     gBefund.ausgeloest = true;
     return true;
 }
@@ -32,15 +30,13 @@ bool schlaegtZu() noexcept {
 std::size_t mindestensEins(std::size_t bytes) { return bytes == 0 ? 1 : bytes; }
 
 void* hole(std::size_t bytes, std::size_t ausrichtung) {
-    if (schlaegtZu())
-        throw std::bad_alloc();
+    if (schlaegtZu()) throw std::bad_alloc();
     void* p = nullptr;
     if (ausrichtung <= alignof(std::max_align_t))
         p = std::malloc(mindestensEins(bytes));
     else if (posix_memalign(&p, ausrichtung, mindestensEins(bytes)) != 0)
         p = nullptr;
-    if (p == nullptr)
-        throw std::bad_alloc();
+    if (p == nullptr) throw std::bad_alloc();
     return p;
 }
 
@@ -53,8 +49,7 @@ void* holeOhneAusnahme(std::size_t bytes, std::size_t ausrichtung) noexcept {
 }
 
 void uhrGelesen() noexcept {
-    if (amWachenFaden())
-        ++gBefund.uhrLesungen;
+    if (amWachenFaden()) ++gBefund.uhrLesungen;
 }
 
 }  // namespace
@@ -77,10 +72,12 @@ Befund raeume() noexcept {
 // of this executable's code, where the run is linked, count.
 std::chrono::steady_clock::time_point std::chrono::steady_clock::now() noexcept {
     using Jetzt = time_point (*)() noexcept;
-    static const auto echt = reinterpret_cast<Jetzt>(dlsym(RTLD_NEXT, "_ZNSt6chrono3_V212steady_clock3nowEv"));
+    static const auto echt =
+        reinterpret_cast<Jetzt>(dlsym(RTLD_NEXT, "_ZNSt6chrono3_V212steady_clock3nowEv"));
     Dl_info aufrufer{}, hier{};
     if (dladdr(__builtin_return_address(0), &aufrufer) != 0 &&
-        dladdr(reinterpret_cast<void*>(&Speicherfalle::stelle), &hier) != 0 && aufrufer.dli_fbase == hier.dli_fbase)
+        dladdr(reinterpret_cast<void*>(&Speicherfalle::stelle), &hier) != 0 &&
+        aufrufer.dli_fbase == hier.dli_fbase)
         Speicherfalle::uhrGelesen();
     return echt();
 }

@@ -19,7 +19,7 @@ namespace Speicherfalle {
 void stelle(std::size_t nummer) noexcept;
 
 struct Befund {
-    int uhrLesungen = 0;          // on the watching thread since stelle()
+    int uhrLesungen = 0;           // on the watching thread since stelle()
     std::size_t allokationen = 0;  // counted after the first reading
     bool ausgeloest = false;       // the chosen allocation failed
 };

@@ -26,16 +26,14 @@ constexpr int kRollschritt = 20;
 // Characters of one class form a word for Ctrl+Left and Ctrl+Right: letters and digits, blanks,
 // or the other signs.
 int zeichenklasse(QChar c) {
-    if (c.isLetterOrNumber() || c == u'_')
-        return 0;
+    if (c.isLetterOrNumber() || c == u'_') return 0;
     return c.isSpace() ? 1 : 2;
 }
 
 // Typed text the box takes: printable characters without the Ctrl shortcuts, as QLineEdit does.
 bool istEingabe(const QKeyEvent* e) {
     const Qt::KeyboardModifiers m = e->modifiers();
-    if (m == Qt::ControlModifier || m == (Qt::ControlModifier | Qt::ShiftModifier))
-        return false;
+    if (m == Qt::ControlModifier || m == (Qt::ControlModifier | Qt::ShiftModifier)) return false;
     const QString t = e->text();
     return !t.isEmpty() && std::all_of(t.begin(), t.end(), [](QChar c) { return c.isPrint(); });
 }
@@ -81,13 +79,10 @@ void Ausgabefeld::appendPlainText(const QString& text) {
     const bool letzteSichtbar = altesEnde.zeile < verticalScrollBar()->value() + ganzSichtbareZeilen();
     text_.anhaengen(text);
     verlauf_.vergiss();
-    if (caret_ == altesEnde)
-        caret_ = text_.ende();
-    if (anker_ == altesEnde)
-        anker_ = text_.ende();
+    if (caret_ == altesEnde) caret_ = text_.ende();
+    if (anker_ == altesEnde) anker_ = text_.ende();
     aktualisiereRollbalken();
-    if (letzteSichtbar)
-        verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+    if (letzteSichtbar) verticalScrollBar()->setValue(verticalScrollBar()->maximum());
     viewport()->update();
 }
 
@@ -99,8 +94,7 @@ void Ausgabefeld::selectAll() {
 }
 
 void Ausgabefeld::copy() const {
-    if (hatAuswahl())
-        QGuiApplication::clipboard()->setText(ausgewaehlt());
+    if (hatAuswahl()) QGuiApplication::clipboard()->setText(ausgewaehlt());
 }
 
 void Ausgabefeld::cut() {
@@ -110,8 +104,7 @@ void Ausgabefeld::cut() {
 
 void Ausgabefeld::paste() {
     const QString t = QGuiApplication::clipboard()->text();
-    if (!t.isEmpty())
-        ersetzeAuswahl(t);
+    if (!t.isEmpty()) ersetzeAuswahl(t);
 }
 
 void Ausgabefeld::undo() {
@@ -142,8 +135,8 @@ Ausgabefeld::Spalten Ausgabefeld::sichtbarerBereich(int zeile) const {
 QMenu* Ausgabefeld::createStandardContextMenu() {
     auto* menue = new QMenu(this);
     const bool leer = text_.zeilen() == 1 && text_.zeile(0).text().isEmpty();
-    const auto eintrag = [&](const char* text, const char* name, std::optional<QKeySequence::StandardKey> taste,
-                             bool moeglich, auto aktion) {
+    const auto eintrag = [&](const char* text, const char* name,
+                             std::optional<QKeySequence::StandardKey> taste, bool moeglich, auto aktion) {
         QAction* a = menue->addAction(mitTaste(text, taste), this, aktion);
         a->setObjectName(QString::fromLatin1(name));
         a->setEnabled(moeglich);
@@ -165,8 +158,7 @@ QMenu* Ausgabefeld::createStandardContextMenu() {
 
 void Ausgabefeld::setzeCaret(AusgabefeldStelle s, bool markieren) {
     caret_ = s;
-    if (!markieren)
-        anker_ = s;
+    if (!markieren) anker_ = s;
     wunschX_.reset();
     zeigeCaret();
     blinkeNeu();
@@ -175,15 +167,13 @@ void Ausgabefeld::setzeCaret(AusgabefeldStelle s, bool markieren) {
 
 // Puts `neu` in place of the text from `von` to `bis`; returns the place behind it.
 AusgabefeldStelle Ausgabefeld::ersetze(AusgabefeldStelle von, AusgabefeldStelle bis, const QString& neu) {
-    if (von != bis)
-        text_.entfernen(von, bis);
+    if (von != bis) text_.entfernen(von, bis);
     return neu.isEmpty() ? von : text_.einfuegen(von, neu);
 }
 
 // An edit of the user's, kept for Undo.
 void Ausgabefeld::aendere(AusgabefeldStelle von, AusgabefeldStelle bis, const QString& neu, bool getippt) {
-    if (von == bis && neu.isEmpty())
-        return;
+    if (von == bis && neu.isEmpty()) return;
     QString entfernt = text_.text(von, bis);
     caret_ = anker_ = ersetze(von, bis, neu);
     verlauf_.merke({von, std::move(entfernt), text_.text(von, caret_)}, getippt);
@@ -198,8 +188,7 @@ void Ausgabefeld::entferneAuswahl() { aendere(auswahlVon(), auswahlBis(), {}, fa
 
 // Deletes the selection, or else what lies between the caret and where b would move it.
 void Ausgabefeld::loesche(Bewegung b) {
-    if (!hatAuswahl())
-        caret_ = ziel(b);
+    if (!hatAuswahl()) caret_ = ziel(b);
     entferneAuswahl();
 }
 
@@ -214,8 +203,8 @@ void Ausgabefeld::nachAenderung() {
 // --- Caret movement ---
 
 void Ausgabefeld::bewege(Bewegung b, bool markieren) {
-    const bool senkrecht = b == Bewegung::ZeileHoch || b == Bewegung::ZeileRunter || b == Bewegung::SeiteHoch ||
-                           b == Bewegung::SeiteRunter;
+    const bool senkrecht = b == Bewegung::ZeileHoch || b == Bewegung::ZeileRunter ||
+                           b == Bewegung::SeiteHoch || b == Bewegung::SeiteRunter;
     const qreal x = wunschX_.value_or(xVon(caret_));
     const AusgabefeldStelle s = senkrecht ? AusgabefeldStelle{ziel(b).zeile, 0} : ziel(b);
     if (senkrecht) {
@@ -232,25 +221,24 @@ AusgabefeldStelle Ausgabefeld::ziel(Bewegung b) const {
     const int letzte = text_.zeilen() - 1;
     const int seite = ganzSichtbareZeilen();
     switch (b) {
-    case Bewegung::ZeichenLinks:
-        if (caret_.spalte > 0)
-            return {caret_.zeile, z.vorigeGrenze(caret_.spalte)};
-        return caret_.zeile > 0 ? AusgabefeldStelle{caret_.zeile - 1, text_.zeile(caret_.zeile - 1).text().size()}
-                                : caret_;
-    case Bewegung::ZeichenRechts:
-        if (caret_.spalte < z.text().size())
-            return {caret_.zeile, z.naechsteGrenze(caret_.spalte)};
-        return caret_.zeile < letzte ? AusgabefeldStelle{caret_.zeile + 1, 0} : caret_;
-    case Bewegung::WortLinks: return wortLinks(caret_);
-    case Bewegung::WortRechts: return wortRechts(caret_);
-    case Bewegung::ZeileHoch: return {std::max(caret_.zeile - 1, 0), 0};
-    case Bewegung::ZeileRunter: return {std::min(caret_.zeile + 1, letzte), 0};
-    case Bewegung::SeiteHoch: return {std::max(caret_.zeile - seite, 0), 0};
-    case Bewegung::SeiteRunter: return {std::min(caret_.zeile + seite, letzte), 0};
-    case Bewegung::Zeilenanfang: return {caret_.zeile, 0};
-    case Bewegung::Zeilenende: return {caret_.zeile, z.text().size()};
-    case Bewegung::Textanfang: return {};
-    case Bewegung::Textende: return text_.ende();
+        case Bewegung::ZeichenLinks:
+            if (caret_.spalte > 0) return {caret_.zeile, z.vorigeGrenze(caret_.spalte)};
+            return caret_.zeile > 0
+                       ? AusgabefeldStelle{caret_.zeile - 1, text_.zeile(caret_.zeile - 1).text().size()}
+                       : caret_;
+        case Bewegung::ZeichenRechts:
+            if (caret_.spalte < z.text().size()) return {caret_.zeile, z.naechsteGrenze(caret_.spalte)};
+            return caret_.zeile < letzte ? AusgabefeldStelle{caret_.zeile + 1, 0} : caret_;
+        case Bewegung::WortLinks: return wortLinks(caret_);
+        case Bewegung::WortRechts: return wortRechts(caret_);
+        case Bewegung::ZeileHoch: return {std::max(caret_.zeile - 1, 0), 0};
+        case Bewegung::ZeileRunter: return {std::min(caret_.zeile + 1, letzte), 0};
+        case Bewegung::SeiteHoch: return {std::max(caret_.zeile - seite, 0), 0};
+        case Bewegung::SeiteRunter: return {std::min(caret_.zeile + seite, letzte), 0};
+        case Bewegung::Zeilenanfang: return {caret_.zeile, 0};
+        case Bewegung::Zeilenende: return {caret_.zeile, z.text().size()};
+        case Bewegung::Textanfang: return {};
+        case Bewegung::Textende: return text_.ende();
     }
     return caret_;
 }
@@ -258,13 +246,10 @@ AusgabefeldStelle Ausgabefeld::ziel(Bewegung b) const {
 // To the start of the next word: over the rest of this one and the blanks behind it.
 AusgabefeldStelle Ausgabefeld::wortRechts(AusgabefeldStelle s) const {
     const QString& t = text_.zeile(s.zeile).text();
-    if (s.spalte == t.size())
-        return s.zeile + 1 < text_.zeilen() ? AusgabefeldStelle{s.zeile + 1, 0} : s;
+    if (s.spalte == t.size()) return s.zeile + 1 < text_.zeilen() ? AusgabefeldStelle{s.zeile + 1, 0} : s;
     const int klasse = zeichenklasse(t[s.spalte]);
-    while (s.spalte < t.size() && zeichenklasse(t[s.spalte]) == klasse)
-        ++s.spalte;
-    while (s.spalte < t.size() && t[s.spalte].isSpace())
-        ++s.spalte;
+    while (s.spalte < t.size() && zeichenklasse(t[s.spalte]) == klasse) ++s.spalte;
+    while (s.spalte < t.size() && t[s.spalte].isSpace()) ++s.spalte;
     return s;
 }
 
@@ -273,28 +258,22 @@ AusgabefeldStelle Ausgabefeld::wortLinks(AusgabefeldStelle s) const {
     const QString& t = text_.zeile(s.zeile).text();
     if (s.spalte == 0)
         return s.zeile > 0 ? AusgabefeldStelle{s.zeile - 1, text_.zeile(s.zeile - 1).text().size()} : s;
-    while (s.spalte > 0 && t[s.spalte - 1].isSpace())
-        --s.spalte;
-    if (s.spalte == 0)
-        return s;
+    while (s.spalte > 0 && t[s.spalte - 1].isSpace()) --s.spalte;
+    if (s.spalte == 0) return s;
     const int klasse = zeichenklasse(t[s.spalte - 1]);
-    while (s.spalte > 0 && zeichenklasse(t[s.spalte - 1]) == klasse)
-        --s.spalte;
+    while (s.spalte > 0 && zeichenklasse(t[s.spalte - 1]) == klasse) --s.spalte;
     return s;
 }
 
 void Ausgabefeld::waehleWortBei(AusgabefeldStelle s) {
     const QString& t = text_.zeile(s.zeile).text();
-    if (t.isEmpty())
-        return;
+    if (t.isEmpty()) return;
     const qsizetype bei = std::min(s.spalte, t.size() - 1);
     const int klasse = zeichenklasse(t[bei]);
     qsizetype von = bei;
     qsizetype bis = bei;
-    while (von > 0 && zeichenklasse(t[von - 1]) == klasse)
-        --von;
-    while (bis < t.size() && zeichenklasse(t[bis]) == klasse)
-        ++bis;
+    while (von > 0 && zeichenklasse(t[von - 1]) == klasse) --von;
+    while (bis < t.size() && zeichenklasse(t[bis]) == klasse) ++bis;
     setzeCaret({s.zeile, von}, false);
     setzeCaret({s.zeile, bis}, true);
     merkeMausauswahl();
@@ -325,36 +304,24 @@ std::function<void()> Ausgabefeld::tastenaktion(const QKeyEvent* e) {
         {QKeySequence::MoveToEndOfDocument, QKeySequence::SelectEndOfDocument, B::Textende},
     };
     for (const Tastenbewegung& t : bewegungen) {
-        if (e->matches(t.bewegen))
-            return [this, t] { bewege(t.art, false); };
-        if (e->matches(t.markieren))
-            return [this, t] { bewege(t.art, true); };
+        if (e->matches(t.bewegen)) return [this, t] { bewege(t.art, false); };
+        if (e->matches(t.markieren)) return [this, t] { bewege(t.art, true); };
     }
-    if (e->matches(QKeySequence::SelectAll))
-        return [this] { selectAll(); };
-    if (e->matches(QKeySequence::Undo))
-        return [this] { undo(); };
-    if (e->matches(QKeySequence::Redo))
-        return [this] { redo(); };
-    if (e->matches(QKeySequence::Copy))
-        return [this] { copy(); };
-    if (e->matches(QKeySequence::Cut))
-        return [this] { cut(); };
-    if (e->matches(QKeySequence::Paste))
-        return [this] { paste(); };
-    if (e->matches(QKeySequence::DeleteStartOfWord))
-        return [this] { loesche(B::WortLinks); };
-    if (e->matches(QKeySequence::DeleteEndOfWord))
-        return [this] { loesche(B::WortRechts); };
-    if (e->matches(QKeySequence::Delete))
-        return [this] { loesche(B::ZeichenRechts); };
+    if (e->matches(QKeySequence::SelectAll)) return [this] { selectAll(); };
+    if (e->matches(QKeySequence::Undo)) return [this] { undo(); };
+    if (e->matches(QKeySequence::Redo)) return [this] { redo(); };
+    if (e->matches(QKeySequence::Copy)) return [this] { copy(); };
+    if (e->matches(QKeySequence::Cut)) return [this] { cut(); };
+    if (e->matches(QKeySequence::Paste)) return [this] { paste(); };
+    if (e->matches(QKeySequence::DeleteStartOfWord)) return [this] { loesche(B::WortLinks); };
+    if (e->matches(QKeySequence::DeleteEndOfWord)) return [this] { loesche(B::WortRechts); };
+    if (e->matches(QKeySequence::Delete)) return [this] { loesche(B::ZeichenRechts); };
     if (e->matches(QKeySequence::Backspace) ||
         (e->key() == Qt::Key_Backspace && !(e->modifiers() & ~Qt::ShiftModifier)))
         return [this] { loesche(B::ZeichenLinks); };
     if (e->matches(QKeySequence::InsertParagraphSeparator) || e->matches(QKeySequence::InsertLineSeparator))
         return [this] { ersetzeAuswahl(QStringLiteral("\n")); };
-    if (istEingabe(e))
-        return [this, t = e->text()] { ersetzeAuswahl(t, true); };
+    if (istEingabe(e)) return [this, t = e->text()] { ersetzeAuswahl(t, true); };
     return {};
 }
 
@@ -378,20 +345,19 @@ void Ausgabefeld::keyPressEvent(QKeyEvent* e) {
 
 // Composed characters arrive from the input method as committed text.
 void Ausgabefeld::inputMethodEvent(QInputMethodEvent* e) {
-    if (!e->commitString().isEmpty())
-        ersetzeAuswahl(e->commitString());
+    if (!e->commitString().isEmpty()) ersetzeAuswahl(e->commitString());
     e->accept();
 }
 
 QVariant Ausgabefeld::inputMethodQuery(Qt::InputMethodQuery abfrage) const {
     switch (abfrage) {
-    case Qt::ImEnabled: return true;
-    case Qt::ImCursorRectangle: return caretRechteck();
-    case Qt::ImCursorPosition: return caret_.spalte;
-    case Qt::ImAnchorPosition: return anker_.zeile == caret_.zeile ? anker_.spalte : caret_.spalte;
-    case Qt::ImSurroundingText: return text_.zeile(caret_.zeile).text();
-    case Qt::ImCurrentSelection: return ausgewaehlt();
-    default: return QAbstractScrollArea::inputMethodQuery(abfrage);
+        case Qt::ImEnabled: return true;
+        case Qt::ImCursorRectangle: return caretRechteck();
+        case Qt::ImCursorPosition: return caret_.spalte;
+        case Qt::ImAnchorPosition: return anker_.zeile == caret_.zeile ? anker_.spalte : caret_.spalte;
+        case Qt::ImSurroundingText: return text_.zeile(caret_.zeile).text();
+        case Qt::ImCurrentSelection: return ausgewaehlt();
+        default: return QAbstractScrollArea::inputMethodQuery(abfrage);
     }
 }
 
@@ -405,15 +371,13 @@ void Ausgabefeld::mousePressEvent(QMouseEvent* e) {
     } else if (e->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection()) {
         setzeCaret(s, false);
         const QString t = QGuiApplication::clipboard()->text(QClipboard::Selection);
-        if (!t.isEmpty())
-            ersetzeAuswahl(t);
+        if (!t.isEmpty()) ersetzeAuswahl(t);
     }
 }
 
 // Dragging beyond the box's edge moves the caret there, and the view follows it.
 void Ausgabefeld::mouseMoveEvent(QMouseEvent* e) {
-    if (mausZieht_ && (e->buttons() & Qt::LeftButton))
-        setzeCaret(stelleBei(e->position()), true);
+    if (mausZieht_ && (e->buttons() & Qt::LeftButton)) setzeCaret(stelleBei(e->position()), true);
 }
 
 void Ausgabefeld::mouseReleaseEvent(QMouseEvent* e) {
@@ -424,8 +388,7 @@ void Ausgabefeld::mouseReleaseEvent(QMouseEvent* e) {
 }
 
 void Ausgabefeld::mouseDoubleClickEvent(QMouseEvent* e) {
-    if (e->button() == Qt::LeftButton)
-        waehleWortBei(stelleBei(e->position()));
+    if (e->button() == Qt::LeftButton) waehleWortBei(stelleBei(e->position()));
 }
 
 // On X11 a selection made with the mouse is offered to middle-click pasting elsewhere.
@@ -459,8 +422,7 @@ void Ausgabefeld::focusOutEvent(QFocusEvent* e) {
 void Ausgabefeld::blinkeNeu() {
     caretAn_ = true;
     const int halbePeriode = QApplication::cursorFlashTime() / 2;
-    if (hasFocus() && halbePeriode > 0)
-        blinker_.start(halbePeriode, this);
+    if (hasFocus() && halbePeriode > 0) blinker_.start(halbePeriode, this);
 }
 
 void Ausgabefeld::timerEvent(QTimerEvent* e) {
@@ -474,16 +436,24 @@ void Ausgabefeld::timerEvent(QTimerEvent* e) {
 
 // --- Geometry ---
 
-int Ausgabefeld::zeilenhoehe() const { return static_cast<int>(std::ceil(text_.laufweite().metrik().height())); }
+int Ausgabefeld::zeilenhoehe() const {
+    return static_cast<int>(std::ceil(text_.laufweite().metrik().height()));
+}
 
-int Ausgabefeld::ganzSichtbareZeilen() const { return std::max(1, (viewport()->height() - kRand) / zeilenhoehe()); }
+int Ausgabefeld::ganzSichtbareZeilen() const {
+    return std::max(1, (viewport()->height() - kRand) / zeilenhoehe());
+}
 
 // The x offset in the lines that the box's left edge shows.
 qreal Ausgabefeld::linkerRand() const { return horizontalScrollBar()->value() - kRand; }
 
-qreal Ausgabefeld::xVon(AusgabefeldStelle s) const { return text_.zeile(s.zeile).x(s.spalte, text_.laufweite()); }
+qreal Ausgabefeld::xVon(AusgabefeldStelle s) const {
+    return text_.zeile(s.zeile).x(s.spalte, text_.laufweite());
+}
 
-int Ausgabefeld::obenVon(int zeile) const { return kRand + (zeile - verticalScrollBar()->value()) * zeilenhoehe(); }
+int Ausgabefeld::obenVon(int zeile) const {
+    return kRand + (zeile - verticalScrollBar()->value()) * zeilenhoehe();
+}
 
 QRect Ausgabefeld::caretRechteck() const {
     const int x = static_cast<int>(std::floor(xVon(caret_) - linkerRand()));
@@ -491,8 +461,9 @@ QRect Ausgabefeld::caretRechteck() const {
 }
 
 AusgabefeldStelle Ausgabefeld::stelleBei(QPointF p) const {
-    const int zeile = std::clamp(verticalScrollBar()->value() + static_cast<int>(std::floor((p.y() - kRand) / zeilenhoehe())),
-                                 0, text_.zeilen() - 1);
+    const int zeile = std::clamp(
+        verticalScrollBar()->value() + static_cast<int>(std::floor((p.y() - kRand) / zeilenhoehe())), 0,
+        text_.zeilen() - 1);
     return {zeile, text_.zeile(zeile).grenzeBei(p.x() + linkerRand(), text_.laufweite())};
 }
 
@@ -500,7 +471,8 @@ AusgabefeldStelle Ausgabefeld::stelleBei(QPointF p) const {
 // the gap on the right; the vertical one counts lines.
 void Ausgabefeld::aktualisiereRollbalken() {
     const qreal breite = std::ceil(text_.breitesteZeile()) + kCaretbreite + 2 * kRand;
-    const qreal ueberstand = std::clamp<qreal>(breite - viewport()->width(), 0, std::numeric_limits<int>::max());
+    const qreal ueberstand =
+        std::clamp<qreal>(breite - viewport()->width(), 0, std::numeric_limits<int>::max());
     QScrollBar* h = horizontalScrollBar();
     h->setRange(0, static_cast<int>(ueberstand));
     h->setPageStep(viewport()->width());
@@ -551,16 +523,13 @@ void Ausgabefeld::paintEvent(QPaintEvent* e) {
     const qreal rechts = links + viewport()->width();
     for (int zeile = verticalScrollBar()->value(); zeile < text_.zeilen(); ++zeile) {
         const int oben = obenVon(zeile);
-        if (oben > e->rect().bottom())
-            break;
-        if (oben + zeilenhoehe() <= e->rect().top())
-            continue;
+        if (oben > e->rect().bottom()) break;
+        if (oben + zeilenhoehe() <= e->rect().top()) continue;
         p.setPen(palette().color(QPalette::Text));
         zeichneZeile(p, zeile, links, rechts);
         zeichneAuswahl(p, zeile, links, rechts);
     }
-    if (caretAn_ && hasFocus())
-        p.fillRect(caretRechteck(), palette().color(QPalette::Text));
+    if (caretAn_ && hasFocus()) p.fillRect(caretRechteck(), palette().color(QPalette::Text));
 }
 
 void Ausgabefeld::zeichneZeile(QPainter& p, int zeile, qreal links, qreal rechts) const {
@@ -575,18 +544,15 @@ void Ausgabefeld::zeichneZeile(QPainter& p, int zeile, qreal links, qreal rechts
 void Ausgabefeld::zeichneAuswahl(QPainter& p, int zeile, qreal links, qreal rechts) const {
     const AusgabefeldStelle von = auswahlVon();
     const AusgabefeldStelle bis = auswahlBis();
-    if (von == bis || zeile < von.zeile || zeile > bis.zeile)
-        return;
+    if (von == bis || zeile < von.zeile || zeile > bis.zeile) return;
     const AusgabefeldZeile& z = text_.zeile(zeile);
     const auto& lw = text_.laufweite();
     const qreal xa = z.x(zeile == von.zeile ? von.spalte : 0, lw);
     qreal xb = z.x(zeile == bis.zeile ? bis.spalte : z.text().size(), lw);
-    if (zeile < bis.zeile)
-        xb += lw.metrik().horizontalAdvance(u' ');
-    const QRectF feld = QRectF(std::max(xa, links) - links, obenVon(zeile), std::min(xb, rechts) - std::max(xa, links),
-                               zeilenhoehe());
-    if (feld.width() <= 0)
-        return;
+    if (zeile < bis.zeile) xb += lw.metrik().horizontalAdvance(u' ');
+    const QRectF feld = QRectF(std::max(xa, links) - links, obenVon(zeile),
+                               std::min(xb, rechts) - std::max(xa, links), zeilenhoehe());
+    if (feld.width() <= 0) return;
     p.fillRect(feld, palette().color(QPalette::Highlight));
     p.save();
     p.setClipRect(feld);

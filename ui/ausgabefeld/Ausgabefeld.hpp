@@ -72,8 +72,18 @@ protected:
 
 private:
     enum class Bewegung {
-        ZeichenLinks, ZeichenRechts, WortLinks, WortRechts, ZeileHoch, ZeileRunter,
-        SeiteHoch, SeiteRunter, Zeilenanfang, Zeilenende, Textanfang, Textende
+        ZeichenLinks,
+        ZeichenRechts,
+        WortLinks,
+        WortRechts,
+        ZeileHoch,
+        ZeileRunter,
+        SeiteHoch,
+        SeiteRunter,
+        Zeilenanfang,
+        Zeilenende,
+        Textanfang,
+        Textende
     };
 
     std::function<void()> tastenaktion(const QKeyEvent* e);

@@ -3,12 +3,12 @@
 #include <QString>
 
 AusgabefeldLaufweite::AusgabefeldLaufweite(const QFontMetricsF& metrik) : metrik_(metrik) {
-    for (int z = 0; z < 10; ++z)
-        ziffernbreite_[z] = metrik_.horizontalAdvance(QChar(u'0' + z));
+    for (int z = 0; z < 10; ++z) ziffernbreite_[z] = metrik_.horizontalAdvance(QChar(u'0' + z));
     for (int a = 0; a < 10 && ziffernAdditiv_; ++a)
         for (int b = 0; b < 10 && ziffernAdditiv_; ++b) {
             const QChar paar[2] = {QChar(u'0' + a), QChar(u'0' + b)};
-            ziffernAdditiv_ = metrik_.horizontalAdvance(QString(paar, 2)) == ziffernbreite_[a] + ziffernbreite_[b];
+            ziffernAdditiv_ =
+                metrik_.horizontalAdvance(QString(paar, 2)) == ziffernbreite_[a] + ziffernbreite_[b];
         }
 }
 
@@ -24,8 +24,7 @@ qreal AusgabefeldLaufweite::breite(QStringView lauf) const {
             }
             summe += ziffernbreite_[z];
         }
-        if (nurZiffern)
-            return summe;
+        if (nurZiffern) return summe;
     }
     return metrik_.horizontalAdvance(lauf.toString());
 }

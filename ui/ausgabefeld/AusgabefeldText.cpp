@@ -12,8 +12,7 @@ QStringList zeilenAus(const QString& text) {
     const auto istTrenner = [](QChar c) {
         return c == u'\n' || c == u'\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
     };
-    if (std::none_of(text.begin(), text.end(), istTrenner))
-        return {text};
+    if (std::none_of(text.begin(), text.end(), istTrenner)) return {text};
     QString t = text;
     t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     for (QChar trenner : {QChar(u'\r'), QChar(QChar::LineSeparator), QChar(QChar::ParagraphSeparator)})
@@ -27,27 +26,21 @@ AusgabefeldText::AusgabefeldText(const QFontMetricsF& metrik) : laufweite_(metri
 
 void AusgabefeldText::setzeSchrift(const QFontMetricsF& metrik) {
     laufweite_ = AusgabefeldLaufweite(metrik);
-    for (auto& z : zeilen_)
-        z = AusgabefeldZeile(z.text(), laufweite_);
+    for (auto& z : zeilen_) z = AusgabefeldZeile(z.text(), laufweite_);
 }
 
 qreal AusgabefeldText::breitesteZeile() const {
     qreal breite = 0;
-    for (const auto& z : zeilen_)
-        breite = std::max(breite, z.breite());
+    for (const auto& z : zeilen_) breite = std::max(breite, z.breite());
     return breite;
 }
 
-AusgabefeldStelle AusgabefeldText::ende() const {
-    return {zeilen() - 1, zeilen_.back().text().size()};
-}
+AusgabefeldStelle AusgabefeldText::ende() const { return {zeilen() - 1, zeilen_.back().text().size()}; }
 
 QString AusgabefeldText::text(AusgabefeldStelle von, AusgabefeldStelle bis) const {
-    if (von.zeile == bis.zeile)
-        return zeile(von.zeile).text().sliced(von.spalte, bis.spalte - von.spalte);
+    if (von.zeile == bis.zeile) return zeile(von.zeile).text().sliced(von.spalte, bis.spalte - von.spalte);
     QString t = zeile(von.zeile).text().sliced(von.spalte);
-    for (int i = von.zeile + 1; i < bis.zeile; ++i)
-        t += u'\n' + zeile(i).text();
+    for (int i = von.zeile + 1; i < bis.zeile; ++i) t += u'\n' + zeile(i).text();
     return t + u'\n' + zeile(bis.zeile).text().first(bis.spalte);
 }
 
@@ -75,15 +68,15 @@ AusgabefeldStelle AusgabefeldText::einfuegen(AusgabefeldStelle an, const QString
 }
 
 void AusgabefeldText::entfernen(AusgabefeldStelle von, AusgabefeldStelle bis) {
-    const QString verbunden = zeile(von.zeile).text().first(von.spalte) + zeile(bis.zeile).text().sliced(bis.spalte);
+    const QString verbunden =
+        zeile(von.zeile).text().first(von.spalte) + zeile(bis.zeile).text().sliced(bis.spalte);
     ersetzeZeilen(von.zeile, bis.zeile + 1, {verbunden});
 }
 
 void AusgabefeldText::ersetzeZeilen(int von, int bis, const QStringList& neu) {
     std::vector<AusgabefeldZeile> gesetzt;
     gesetzt.reserve(static_cast<std::size_t>(neu.size()));
-    for (const QString& t : neu)
-        gesetzt.emplace_back(t, laufweite_);
+    for (const QString& t : neu) gesetzt.emplace_back(t, laufweite_);
     const auto anfang = zeilen_.begin() + von;
     zeilen_.insert(zeilen_.erase(anfang, zeilen_.begin() + bis), std::make_move_iterator(gesetzt.begin()),
                    std::make_move_iterator(gesetzt.end()));

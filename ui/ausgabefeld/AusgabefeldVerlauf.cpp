@@ -2,8 +2,7 @@
 
 AusgabefeldStelle hinter(AusgabefeldStelle an, const QString& text) {
     const qsizetype letzterUmbruch = text.lastIndexOf(u'\n');
-    if (letzterUmbruch < 0)
-        return {an.zeile, an.spalte + text.size()};
+    if (letzterUmbruch < 0) return {an.zeile, an.spalte + text.size()};
     return {an.zeile + static_cast<int>(text.count(u'\n')), text.size() - letzterUmbruch - 1};
 }
 
@@ -19,8 +18,7 @@ void AusgabefeldVerlauf::merke(AusgabefeldAenderung a, bool getippt) {
 }
 
 std::optional<AusgabefeldAenderung> AusgabefeldVerlauf::zurueck() {
-    if (zurueck_.empty())
-        return std::nullopt;
+    if (zurueck_.empty()) return std::nullopt;
     vor_.push_back(std::move(zurueck_.back()));
     zurueck_.pop_back();
     zuletztGetippt_ = false;
@@ -28,8 +26,7 @@ std::optional<AusgabefeldAenderung> AusgabefeldVerlauf::zurueck() {
 }
 
 std::optional<AusgabefeldAenderung> AusgabefeldVerlauf::vor() {
-    if (vor_.empty())
-        return std::nullopt;
+    if (vor_.empty()) return std::nullopt;
     zurueck_.push_back(std::move(vor_.back()));
     vor_.pop_back();
     zuletztGetippt_ = false;

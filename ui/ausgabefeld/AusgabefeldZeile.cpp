@@ -7,14 +7,12 @@ namespace {
 // A piece must not begin inside a character: not on the second half of a surrogate pair nor on
 // a combining mark, which belong to the character before them.
 qsizetype naechsterAnfang(const QString& text, qsizetype ab) {
-    while (ab < text.size() && (text[ab].isLowSurrogate() || text[ab].isMark()))
-        ++ab;
+    while (ab < text.size() && (text[ab].isLowSurrogate() || text[ab].isMark())) ++ab;
     return ab;
 }
 
 qsizetype zeichenanfang(const QString& text, qsizetype bei) {
-    while (bei > 0 && bei < text.size() && (text[bei].isLowSurrogate() || text[bei].isMark()))
-        --bei;
+    while (bei > 0 && bei < text.size() && (text[bei].isLowSurrogate() || text[bei].isMark())) --bei;
     return bei;
 }
 
@@ -48,7 +46,8 @@ qsizetype AusgabefeldZeile::stueckBei(qreal x) const {
 
 QStringView AusgabefeldZeile::stueck(qsizetype i) const {
     const auto& st = stuetzen_[static_cast<std::size_t>(i)];
-    return QStringView(text_).sliced(st.anfang, stuetzen_[static_cast<std::size_t>(i) + 1].anfang - st.anfang);
+    return QStringView(text_).sliced(st.anfang,
+                                     stuetzen_[static_cast<std::size_t>(i) + 1].anfang - st.anfang);
 }
 
 qreal AusgabefeldZeile::x(qsizetype spalte, const AusgabefeldLaufweite& laufweite) const {
@@ -58,8 +57,7 @@ qreal AusgabefeldZeile::x(qsizetype spalte, const AusgabefeldLaufweite& laufweit
 }
 
 qsizetype AusgabefeldZeile::zeichenBei(qreal x, const AusgabefeldLaufweite& laufweite) const {
-    if (x >= breite())
-        return text_.size();
+    if (x >= breite()) return text_.size();
     const auto i = static_cast<std::size_t>(stueckBei(x));
     // Binary search in the piece: the boundary offsets grow with the index.
     qsizetype links = stuetzen_[i].anfang;
@@ -76,8 +74,7 @@ qsizetype AusgabefeldZeile::zeichenBei(qreal x, const AusgabefeldLaufweite& lauf
 
 qsizetype AusgabefeldZeile::grenzeBei(qreal x, const AusgabefeldLaufweite& laufweite) const {
     const qsizetype links = zeichenBei(x, laufweite);
-    if (links >= text_.size())
-        return text_.size();
+    if (links >= text_.size()) return text_.size();
     const qreal vorn = this->x(links, laufweite);
     const qsizetype naechste = naechsteGrenze(links);
     const qreal hinten = this->x(naechste, laufweite);

@@ -13,8 +13,9 @@
 // a piece of the line begins and the x offset at which it is drawn. The offset of any index is
 // its piece's offset plus the advance of the at most `kStueck` characters before it in the piece;
 // offsets grow with the index, so the piece under an x offset is found by binary search. A change
-// costs one pass over the line, a query O(log n + kStueck) and memory one support point per piece. Each piece is drawn on its own at its offset, so what is drawn
-// and where the caret and the selection go agree, whatever the font does inside a piece.
+// costs one pass over the line, a query O(log n + kStueck) and memory one support point per piece. Each piece
+// is drawn on its own at its offset, so what is drawn and where the caret and the selection go agree,
+// whatever the font does inside a piece.
 class AusgabefeldZeile {
 public:
     // 64 keeps the support points (16 bytes) at an eighth of the text's memory (2 bytes a

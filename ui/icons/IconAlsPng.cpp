@@ -2,8 +2,7 @@
 #include <QImage>
 
 int main(int argc, char* argv[]) {
-    if (argc != 3)
-        return 2;
+    if (argc != 3) return 2;
     const QImage bild(QString::fromLocal8Bit(argv[1]));
     return !bild.isNull() && bild.save(QString::fromLocal8Bit(argv[2]), "PNG") ? 0 : 1;
 }
