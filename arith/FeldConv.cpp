@@ -8,9 +8,6 @@
 namespace LangZahlRechnen {
 namespace {
 
-constexpr std::array<std::uint32_t, 9> kGewicht = {1,       10,        100,        1'000,      10'000,
-                                                   100'000, 1'000'000, 10'000'000, 100'000'000};
-
 bool istFolgebyte(unsigned char c) { return (c & 0xC0) == 0x80; }
 
 // The length of the well-formed UTF-8 sequence that starts at s[i], or 0. Only
@@ -46,7 +43,7 @@ void ziffernHinzu(std::string_view s, std::size_t von, std::size_t anzahl, TFeld
         const std::size_t pos = von + anzahl - 1 - w;
         const char c = s[pos];
         if (c < '0' || c > '9') throw Fehler::keinInteger(Intern::zeichenBei(s, pos));
-        r[index] += static_cast<long double>(static_cast<std::uint32_t>(c - '0') * kGewicht[w]);
+        r[index] += static_cast<long double>(static_cast<std::uint32_t>(c - '0') * Intern::kZehnerpotenz[w]);
     }
 }
 

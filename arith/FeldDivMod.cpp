@@ -13,6 +13,7 @@
 // q or q + 1, and the single add-back corrects q + 1.
 #include "FeldIntern.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -88,11 +89,10 @@ void addiereZurueck(Arbeitsfeld& U, const Arbeitsfeld& V, std::size_t j, std::si
 void FeldDivMod(TFeld& q, TFeld& rem, TFeld a, TFeld b) {
     Intern::mitReservat(a);
     Intern::mitReservat(b);
-    if (b.size() == 1) b.resize(2);  // a divisor without limbs divides as zero
-    // The estimates read the divisor's top limb: it must be its highest nonzero one.
-    std::size_t oben = b.size() - 1;
-    while (oben > 1 && b[oben] == 0) --oben;
-    b.resize(oben + 1);
+    // The estimates read the divisor's top limb: it must be its highest nonzero
+    // one. A divisor without limbs, or of zeros only, keeps one zero limb and
+    // divides as zero.
+    b.resize(std::max<std::size_t>(1, Intern::signifikanteLimbs(b)) + 1);
     a.resize(a.size() + 1);
     b.resize(b.size() + 1);
     const std::size_t n = a.size() - 2;

@@ -5,6 +5,7 @@
 #include "LangZahlRechnen.hpp"
 #include "Schwellen.hpp"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -14,6 +15,10 @@
 namespace LangZahlRechnen::Intern {
 
 static_assert(kBasis == Kern::kBasis, "the module and its kernels count in one base");
+
+// 10^0 .. 10^8: the weight of a digit within a limb.
+inline constexpr std::array<Kern::Limb, 9> kZehnerpotenz = {
+    1, 10, 100, 1'000, 10'000, 100'000, 1'000'000, 10'000'000, 100'000'000};
 
 // The character of s at byte i as the user sees it: the whole UTF-8 sequence
 // when i lies inside a well-formed one, otherwise the single byte.

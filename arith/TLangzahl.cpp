@@ -18,9 +18,6 @@ namespace {
 using Zugriff = LangzahlZugriff;
 using Kern::Limb;
 
-constexpr std::array<Limb, 9> kZehnerpotenz = {1,       10,        100,        1'000,      10'000,
-                                               100'000, 1'000'000, 10'000'000, 100'000'000};
-
 // The value of the digits s[von, bis), at most nine.
 Limb limbAusZiffern(std::string_view s, std::size_t von, std::size_t bis) {
     Limb l = 0;
@@ -30,7 +27,7 @@ Limb limbAusZiffern(std::string_view s, std::size_t von, std::size_t bis) {
 
 std::uint64_t stellenVon(Limb l) noexcept {
     std::uint64_t n = 1;
-    while (n < 9 && l >= kZehnerpotenz[n]) ++n;
+    while (n < 9 && l >= Intern::kZehnerpotenz[n]) ++n;
     return n;
 }
 
@@ -149,7 +146,7 @@ void FeldFromStr(std::string_view s, TLangzahl& r) {
 void FeldMalZehnHoch(TLangzahl& r, std::uint64_t exponent) {
     const auto alt = Zugriff::limbs(r);
     if (alt.empty()) return;
-    const Limb faktor = kZehnerpotenz[exponent % 9];
+    const Limb faktor = Intern::kZehnerpotenz[exponent % 9];
     if (faktor > 1) {
         auto limbs = Intern::neueLimbs(alt.size() + 1);
         std::uint64_t uebertrag = 0;

@@ -1,6 +1,7 @@
 #include "Radikand.hpp"
 
 #include "LangZahlRechnen.hpp"
+#include "Schreiben.hpp"
 
 #include <cerrno>
 #include <cstdio>
@@ -10,15 +11,13 @@
 namespace MirtaboCli {
 namespace {
 
-std::string grund() { return std::strerror(errno != 0 ? errno : EIO); }
-
 std::string liesAlles(std::FILE* quelle, const std::string& was) {
     std::string inhalt;
     char puffer[1 << 16];
     std::size_t gelesen;
     errno = 0;
     while ((gelesen = std::fread(puffer, 1, sizeof puffer, quelle)) > 0) inhalt.append(puffer, gelesen);
-    if (std::ferror(quelle)) throw Lesefehler(was + " ließ sich nicht lesen: " + grund());
+    if (std::ferror(quelle)) throw Lesefehler(was + " ließ sich nicht lesen: " + systemgrund(errno));
     return inhalt;
 }
 
@@ -44,7 +43,7 @@ std::string radikandAus(std::string_view argument) {
     const std::string was = "Die Datei '" + pfad + "'";
     errno = 0;
     const std::unique_ptr<std::FILE, int (*)(std::FILE*)> datei(std::fopen(pfad.c_str(), "rb"), std::fclose);
-    if (!datei) throw Lesefehler(was + " ließ sich nicht lesen: " + grund());
+    if (!datei) throw Lesefehler(was + " ließ sich nicht lesen: " + systemgrund(errno));
     return zahlDarin(liesAlles(datei.get(), was));
 }
 

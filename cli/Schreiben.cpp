@@ -5,6 +5,8 @@
 
 namespace MirtaboCli {
 
+std::string systemgrund(int fehler) { return std::strerror(fehler != 0 ? fehler : EIO); }
+
 void Strom::schreibe(std::string_view s) noexcept {
     if (!gut_) return;
     errno = 0;
@@ -21,7 +23,7 @@ std::string Strom::ende() {
         if (!gut_) grund_ = errno;
     }
     if (gut_) return {};
-    return std::strerror(grund_ != 0 ? grund_ : EIO);
+    return systemgrund(grund_);
 }
 
 std::string schreibe(std::FILE* ziel, std::initializer_list<std::string_view> stuecke) {

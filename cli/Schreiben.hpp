@@ -24,6 +24,10 @@ private:
     int grund_ = 0;
 };
 
+// The system's text for the error number `fehler`; for 0, that of EIO, as a
+// failure that set no error number still lost its data.
+std::string systemgrund(int fehler);
+
 // Writes every piece to `ziel` and flushes it. Returns an empty text on
 // success, otherwise the system's reason for the first failure.
 std::string schreibe(std::FILE* ziel, std::initializer_list<std::string_view> stuecke);

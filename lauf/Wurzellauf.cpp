@@ -128,12 +128,6 @@ std::uint32_t nachkommastellenAusText(std::string_view text) {
     return wert;
 }
 
-std::string mitKomma(std::string ziffern, std::uint64_t nachkommastellen) {
-    if (ziffern.size() <= nachkommastellen) ziffern.insert(0, nachkommastellen + 1 - ziffern.size(), '0');
-    ziffern.insert(ziffern.size() - nachkommastellen, 1, ',');
-    return ziffern;
-}
-
 std::string sekundenText(long double sekunden, std::string_view dezimaltrenner) {
     char puffer[64];
     const auto [ende, fehler] =

@@ -85,10 +85,6 @@ long double tageszeitSekunden();
 // number, or one beyond 4,294,967,295, raises the conversion error naming text.
 std::uint32_t nachkommastellenAusText(std::string_view text);
 
-// Digits with a "," before their last `nachkommastellen` digits, padded with
-// leading zeros so that at least one digit stands before it.
-std::string mitKomma(std::string ziffern, std::uint64_t nachkommastellen);
-
 // The label text of a run's seconds: "%0.2f" with the given decimal separator,
 // then " sek.".
 std::string sekundenText(long double sekunden, std::string_view dezimaltrenner);

@@ -10,9 +10,8 @@ namespace Programmstart {
 // The sentence, on standard error, with which the program ends (status 1)
 // when it reaches no display.
 inline constexpr const char* kKeineAnzeige =
-    "Mirtabo erreicht keine Anzeige: starten Sie es in einer Desktop-Sitzung oder setzen Sie DISPLAY auf "
-    "eine "
-    "laufende Anzeige.";
+    "Mirtabo erreicht keine Anzeige: starten Sie es in einer Desktop-Sitzung "
+    "oder setzen Sie DISPLAY auf eine laufende Anzeige.";
 
 // Whether Qt would start on a platform that needs a display (X11 or Wayland,
 // as -platform, QT_QPA_PLATFORM or Qt's default chooses) while neither

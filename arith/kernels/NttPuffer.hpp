@@ -25,7 +25,6 @@ public:
     Puffer& operator=(const Puffer&) = delete;
 
     std::uint32_t* data() const noexcept { return daten_; }
-    std::size_t size() const noexcept { return n_; }
 
 private:
     std::uint32_t* daten_;

@@ -20,19 +20,6 @@
 #include "Fensterbedienung.hpp"
 #include "Programmstart.hpp"
 #include "TLW.hpp"
-#include "Wurzellauf.hpp"
-
-namespace {
-
-QStringList laufzeilen(const char* radikand, const char* stellen) {
-    Mirtabo::Laufbegleiter begleiter;  // the run without the window
-    QStringList zeilen;
-    for (const std::string& z : Mirtabo::wurzelLauf(radikand, stellen, begleiter).zeilen)
-        zeilen << QString::fromStdString(z);
-    return zeilen;
-}
-
-}  // namespace
 
 class FensterTest : public QObject {
     Q_OBJECT
@@ -259,7 +246,7 @@ private slots:
     // Ctrl+A and Ctrl+C as by the context menu.
     void millionStellenAllesKopieren() {
         rechneMillionStellen();
-        const QStringList zeilen = laufzeilen("2", "999999");
+        const QStringList zeilen = gmpZeilen("2", 999999);
         QCOMPARE(zeilen[1].size(), 1'000'001);
         QVERIFY(bedienung->ausgabe() == zeilen);
         QTest::keyClick(fenster->Ausgabe, Qt::Key_A, Qt::ControlModifier);
@@ -277,7 +264,7 @@ private slots:
     // character boundary under the click to its end, and the view has followed to that end.
     void millionStellenAuswahlBisZeilenende() {
         rechneMillionStellen();
-        const QString wurzel = laufzeilen("2", "999999")[1];
+        const QString wurzel = gmpZeilen("2", 999999)[1];
         QVERIFY(bedienung->ausgabe().value(1) == wurzel);
         Ausgabefeld* memo = fenster->Ausgabe;
         // The check line is twice as long as the root line: a quarter of the range is the root
@@ -590,7 +577,7 @@ private slots:
             QCOMPARE(fenster->EditNK->text(), QStringLiteral("23"));
             return;
         }
-        QCOMPARE(bedienung->ausgabe(), laufzeilen("2", "23"));
+        QCOMPARE(bedienung->ausgabe(), gmpZeilen("2", 23));
         QVERIFY(sekundenMuster(",").match(fenster->LabelSek->text()).hasMatch());
     }
 
