@@ -187,7 +187,8 @@ private slots:
             << QStringList{"Wurzel="} << QStringList{"Wurzel="};
         QTest::newRow("four lines") << vierZeilen << vierZeilen;
         QTest::newRow("line breaks inside")
-            << QStringList{"a\nb", "c\r\nd", "e\rf"} << QStringList{"a", "b", "c", "d", "e", "f"};
+            << QStringList{"a\nb", "c\r\nd", "e\rf", QStringLiteral("g\u2028h"), QStringLiteral("i\u2029j"), QStringLiteral("k\u202Al\u2027m")}
+            << QStringList{"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", QStringLiteral("k\u202Al\u2027m")};
         QTest::newRow("an empty first line leaves the box empty") << QStringList{"", "a"} << QStringList{"a"};
         QTest::newRow("empty lines later count")
             << QStringList{"a", "", "b", ""} << QStringList{"a", "", "b", ""};

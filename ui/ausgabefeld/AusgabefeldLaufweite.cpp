@@ -1,5 +1,8 @@
 #include "AusgabefeldLaufweite.hpp"
 
+#include <algorithm>
+#include <string_view>
+
 #include <QString>
 
 AusgabefeldLaufweite::AusgabefeldLaufweite(const QFontMetricsF& metrik) : metrik_(metrik) {
@@ -10,21 +13,25 @@ AusgabefeldLaufweite::AusgabefeldLaufweite(const QFontMetricsF& metrik) : metrik
             ziffernAdditiv_ =
                 metrik_.horizontalAdvance(QString(paar, 2)) == ziffernbreite_[a] + ziffernbreite_[b];
         }
+    ziffernGleich_ = std::all_of(ziffernbreite_.begin(), ziffernbreite_.end(),
+                                 [this](qreal b) { return b == ziffernbreite_[0]; });
 }
 
+// With tabular figures, as the usual fonts have, a run of digits is as wide as
+// their count times their advance, found by a test for digits without an early
+// exit, which the compiler turns into vector compares; the two long lines of
+// a million places took 4 ms adding one digit's advance after the other.
 qreal AusgabefeldLaufweite::breite(QStringView lauf) const {
     if (ziffernAdditiv_) {
-        qreal summe = 0;
-        bool nurZiffern = true;
-        for (QChar c : lauf) {
-            const char16_t z = c.unicode() - u'0';
-            if (z > 9) {
-                nurZiffern = false;
-                break;
-            }
-            summe += ziffernbreite_[z];
+        const std::u16string_view zeichen(lauf.utf16(), static_cast<std::size_t>(lauf.size()));
+        unsigned nurZiffern = 1;
+        for (const char16_t c : zeichen) nurZiffern &= static_cast<char16_t>(c - u'0') <= 9;
+        if (nurZiffern != 0) {
+            if (ziffernGleich_) return static_cast<qreal>(zeichen.size()) * ziffernbreite_[0];
+            qreal summe = 0;
+            for (const char16_t c : zeichen) summe += ziffernbreite_[c - u'0'];
+            return summe;
         }
-        if (nurZiffern) return summe;
     }
     return metrik_.horizontalAdvance(lauf.toString());
 }

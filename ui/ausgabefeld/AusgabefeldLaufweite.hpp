@@ -26,4 +26,5 @@ private:
     QFontMetricsF metrik_;
     std::array<qreal, 10> ziffernbreite_{};
     bool ziffernAdditiv_ = true;
+    bool ziffernGleich_ = false;  // every digit one advance (tabular figures)
 };
