@@ -66,6 +66,13 @@ private slots:
         QCOMPARE(fenster().EditR->selectedText(), QStringLiteral("2"));
     }
 
+    // The window's idle threads spin long between the loops of its runs; a
+    // process of one run, mirtabo-cli, lets them sleep soon.
+    void leerlaufWartenLang() {
+        if (qEnvironmentVariableIsSet("OMP_WAIT_POLICY")) QSKIP("OMP_WAIT_POLICY chosen by the caller");
+        QCOMPARE(qgetenv("GOMP_SPINCOUNT"), QByteArrayLiteral("100000"));
+    }
+
     void fenstereinstellungen() {
         QCOMPARE(fenster().windowTitle(), QStringLiteral("Mirtabo"));
         QCOMPARE(fenster().size(), QSize(550, 276));
