@@ -41,7 +41,7 @@ unsigned team(unsigned gewuenscht) {
 // its settings from the environment in a constructor of its own; this one
 // runs before it, as the programs link libgomp's archive (CMakeLists.txt)
 // and a constructor of priority 102 comes before those of none; 101 is the
-// window's longer spin (arith/LangesWarten.cpp), which this one leaves, as it
+// window's longer spin (arith/Dauerbetrieb.cpp), which this one leaves, as it
 // leaves a setting of the user's (GOMP_SPINCOUNT or OMP_WAIT_POLICY).
 [[gnu::constructor(102)]] void wartenKurz() {
     if (std::getenv("GOMP_SPINCOUNT") == nullptr && std::getenv("OMP_WAIT_POLICY") == nullptr)

@@ -1,7 +1,11 @@
 // The window driven as a person drives it: keys typed into the edits, text
 // pasted from the clipboard, a click on "Rechne", and what the window then
 // shows. The error box's text is caught at the error layer.
+#include <malloc.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string_view>
 
@@ -20,6 +24,7 @@
 #include "Fensterbedienung.hpp"
 #include "Programmstart.hpp"
 #include "TLW.hpp"
+#include "Umgebung.hpp"
 
 class FensterTest : public Fensterpruefung {
     Q_OBJECT
@@ -66,11 +71,19 @@ private slots:
         QCOMPARE(fenster().EditR->selectedText(), QStringLiteral("2"));
     }
 
-    // The window's idle threads spin long between the loops of its runs; a
-    // process of one run, mirtabo-cli, lets them sleep soon.
-    void leerlaufWartenLang() {
+    // The window's process is set for run after run: its idle threads spin
+    // long between the loops of a run (mirtabo-cli lets them sleep soon), and
+    // a freed block of megabytes stays in the heap for the next run.
+    void dauerbetrieb() {
         if (qEnvironmentVariableIsSet("OMP_WAIT_POLICY")) QSKIP("OMP_WAIT_POLICY chosen by the caller");
         QCOMPARE(qgetenv("GOMP_SPINCOUNT"), QByteArrayLiteral("100000"));
+        if constexpr (Umgebung::kMitAsan) QSKIP("AddressSanitizer's allocator has no heap of the C library's");
+        constexpr std::size_t kBytes = std::size_t{24} << 20;
+        char* block = static_cast<char*>(std::malloc(kBytes));
+        QVERIFY(block != nullptr);
+        std::memset(block, 1, kBytes);
+        std::free(block);
+        QVERIFY(mallinfo2().fordblks >= kBytes);
     }
 
     void fenstereinstellungen() {
