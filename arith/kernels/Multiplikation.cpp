@@ -1,5 +1,6 @@
 // The choice among the multiplication algorithms by the sizes of the factors.
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <vector>
 
@@ -28,19 +29,30 @@ void multipliziereUnbalanciert(std::span<Limb> out, std::span<const Limb> a, std
 constexpr std::size_t kSchulStueck = std::size_t{1} << 14;
 
 // a long, b below the Karatsuba threshold: the schoolbook products of b with
-// pieces of a, at once on the threads, each in little memory. A piece writes
-// its low limbs into out and keeps its top b.size() limbs, which are added in
-// order afterwards.
+// pieces of a, at once on the threads. A piece writes its low limbs into out
+// and keeps its top b.size() limbs, which are added in order afterwards. A
+// thread takes a piece in stretches short enough for the schoolbook's sums on
+// the stack, each stretch's top limbs carried into the next: a thread of the
+// team that calls malloc gets an arena of the C library's own, 64 MiB of
+// address space (128 MiB while it is made), for a few kilobytes.
 void multipliziereStueckweise(std::span<Limb> out, std::span<const Limb> a, std::span<const Limb> b) {
     const std::size_t nb = b.size(), stuecke = (a.size() + kSchulStueck - 1) / kSchulStueck;
+    const std::size_t strecke = kSchulStapel - nb;
+    static_assert(kSchulStapel > kKaratsubaSchwelle);
     std::vector<Limb> oben(stuecke * nb);
     jedes(stuecke, faeden(), [&](std::size_t k) {
-        const std::size_t von = k * kSchulStueck, laenge = std::min(kSchulStueck, a.size() - von);
-        std::vector<Limb> t(laenge + nb);
-        multipliziereSchule(t, a.subspan(von, laenge), b);
-        std::copy_n(t.begin(), laenge, out.begin() + static_cast<std::ptrdiff_t>(von));
-        std::copy_n(t.begin() + static_cast<std::ptrdiff_t>(laenge), nb,
-                    oben.begin() + static_cast<std::ptrdiff_t>(k * nb));
+        const std::size_t bis = std::min(a.size(), (k + 1) * kSchulStueck);
+        std::array<Limb, kSchulStapel> t;
+        std::array<Limb, kKaratsubaSchwelle> darueber{};
+        for (std::size_t von = k * kSchulStueck; von < bis; von += strecke) {
+            const std::size_t laenge = std::min(strecke, bis - von);
+            const std::span<Limb> p = std::span(t).first(laenge + nb);
+            multipliziereSchule(p, a.subspan(von, laenge), b);
+            addiere(p, std::span(darueber).first(nb));
+            std::copy_n(p.begin(), laenge, out.begin() + static_cast<std::ptrdiff_t>(von));
+            std::copy_n(p.begin() + static_cast<std::ptrdiff_t>(laenge), nb, darueber.begin());
+        }
+        std::copy_n(darueber.begin(), nb, oben.begin() + static_cast<std::ptrdiff_t>(k * nb));
     });
     std::copy_n(oben.end() - static_cast<std::ptrdiff_t>(nb), nb,
                 out.begin() + static_cast<std::ptrdiff_t>(a.size()));

@@ -12,6 +12,9 @@
 namespace LangZahlRechnen::Kern {
 
 // out := a b by rows of 64-bit column sums; any sizes, out.size() == a.size() + b.size().
+// Products of up to kSchulStapel limbs hold their sums on the stack, longer
+// ones on the heap.
+inline constexpr std::size_t kSchulStapel = 256;
 void multipliziereSchule(std::span<Limb> out, std::span<const Limb> a, std::span<const Limb> b);
 void quadriereSchule(std::span<Limb> out, std::span<const Limb> a);
 

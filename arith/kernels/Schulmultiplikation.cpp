@@ -31,7 +31,7 @@ public:
     std::uint64_t* data() noexcept { return daten_; }
 
 private:
-    std::array<std::uint64_t, 256> klein_;
+    std::array<std::uint64_t, kSchulStapel> klein_;
     std::vector<std::uint64_t> gross_;
     std::uint64_t* daten_;
 };

@@ -96,9 +96,15 @@ TEST(Faeden, JedeFadenzahlGibtDieLimbsEinesFadens) {
         faelle.push_back({Limbfolge(n, kBasis - 1), Limbfolge(n, kBasis - 1)});
     }
     faelle.push_back({operand(zufall, 3000, Muster::Zufall), operand(zufall, 2 * kGross, Muster::Zufall)});
-    // Schoolbook rows over a factor long enough to be cut into pieces.
+    // Schoolbook rows over a factor long enough to be cut into pieces, and
+    // the pieces into stretches whose top limbs carry into the next: the
+    // shortest and the longest second factor, all limbs B - 1 for the longest
+    // carries.
     faelle.push_back(
         {operand(zufall, 50, Muster::Laeufe), operand(zufall, kLinearParallelAb + 7, Muster::Zufall)});
+    faelle.push_back({Limbfolge(1, kBasis - 1), Limbfolge(kLinearParallelAb + 7, kBasis - 1)});
+    faelle.push_back(
+        {Limbfolge(kKaratsubaSchwelle - 1, kBasis - 1), Limbfolge(kLinearParallelAb + 7, kBasis - 1)});
 
     setzeFaeden(1);
     std::vector<Limbfolge> einFaden;
