@@ -5,32 +5,45 @@
 #include <omp.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <thread>
 
 namespace LangZahlRechnen::Kern {
 namespace {
 
-// The team for a loop: the threads asked for, but no more than the cores that
-// other work leaves, the machine's CPUs less the runnable threads of the last
-// minute (the 1-minute load average; this thread counts as its own). Every
-// thread of an OpenMP team must reach the loop's end before it returns, so a
-// team larger than the idle cores waits on descheduled threads, and a loaded
-// machine makes a wide team slower than one thread (bench/micro/README.md).
-// libgomp's own dynamic adjustment does the same by the 15-minute average,
-// which lags a quarter of an hour behind the machine. OMP_DYNAMIC=false in
-// the environment asks for fixed teams, for benchmarks of the scaling.
-unsigned team(unsigned gewuenscht) {
+// The cores a loop may use: the machine's CPUs less the runnable threads of
+// the last minute (the 1-minute load average; this thread counts as its
+// own). Every thread of an OpenMP team must reach the loop's end before it
+// returns, so a team larger than the idle cores waits on descheduled threads,
+// and a loaded machine makes a wide team slower than one thread
+// (bench/micro/README.md). libgomp's own dynamic adjustment does the same by
+// the 15-minute average, which lags a quarter of an hour behind the machine.
+// OMP_DYNAMIC=false in the environment asks for fixed teams, for benchmarks
+// of the scaling.
+unsigned freieKerne() {
     static const bool fest = [] {
         const char* wert = std::getenv("OMP_DYNAMIC");
         return wert != nullptr && (strcasecmp(wert, "false") == 0 || std::strcmp(wert, "0") == 0);
     }();
     double last = 0;
-    if (fest || getloadavg(&last, 1) != 1) return gewuenscht;
+    if (fest || getloadavg(&last, 1) != 1) return std::numeric_limits<unsigned>::max();
     const double frei = static_cast<double>(std::thread::hardware_concurrency()) - last + 1;
-    return frei < 2 ? 1 : std::min(gewuenscht, static_cast<unsigned>(frei));
+    return frei < 2 ? 1 : static_cast<unsigned>(frei);
 }
+
+// The threads of this thread's pool, itself included. libgomp keeps a pool
+// for every thread that starts teams, lets the threads beyond a smaller team
+// exit and makes new ones when a team grows again: with each team sized to
+// its loop's items, a run of 10^8 places made 68 to 186 threads (by the
+// load), each with its stack mapped anew and, as it allocated, an arena of
+// the C library. So a team is as large as the largest one before, lowered
+// only to the idle cores, and its threads beyond the loop's share go back to
+// sleep without an item: a run makes a thread for every idle core at most
+// (14 at 10^8 places with fixed teams, against 186), and is no slower.
+thread_local unsigned bestand = 1;
 
 // libgomp's idle threads spin for 300,000 rounds before they sleep, long
 // enough to stay awake through the serial stretches between the root's
@@ -51,15 +64,19 @@ unsigned team(unsigned gewuenscht) {
 }  // namespace
 
 void jedes(std::size_t n, unsigned faeden, Aufgabe f) {
-    const unsigned t =
-        faeden <= 1 || n <= 1 ? 1 : team(static_cast<unsigned>(std::min<std::size_t>(faeden, n)));
+    const unsigned frei = faeden <= 1 || n <= 1 ? 1 : freieKerne();
+    const unsigned t = static_cast<unsigned>(std::min<std::size_t>({faeden, n, frei}));
     if (t <= 1) {
         for (std::size_t i = 0; i < n; ++i) f(i);
         return;
     }
+    bestand = std::max(t, std::min(bestand, frei));
     omp_set_dynamic(0);
-#pragma omp parallel for schedule(dynamic, 1) num_threads(static_cast<int>(t))
-    for (std::size_t i = 0; i < n; ++i) f(i);
+    std::atomic<std::size_t> naechstes{0};
+#pragma omp parallel num_threads(static_cast<int>(bestand))
+    if (static_cast<unsigned>(omp_get_thread_num()) < t) {
+        for (std::size_t i; (i = naechstes.fetch_add(1, std::memory_order_relaxed)) < n;) f(i);
+    }
 }
 
 }  // namespace LangZahlRechnen::Kern
