@@ -221,8 +221,10 @@ bool FeldWurzelStimmt(const TLangzahl& m, const TLangzahl& w, const TLangzahl& k
 // What FeldISqrtRem of a radicand of `stellen` decimal digits takes at its
 // peak beyond what the module holds already, root and remainder included, in
 // bytes: FeldISqrtRemBytes the memory it writes, FeldISqrtRemAdressraum the
-// address space it maps, written or not. Lower bounds for every radicand of
-// that length, so that a caller who compares them with the memory and the
+// address space it maps, written or not, with the stacks of the threads it
+// starts, as many as the module would use at once now (setzeFaeden, lowered
+// to the cores that other work leaves idle). Lower bounds for every radicand
+// of that length, so that a caller who compares them with the memory and the
 // address space left never refuses work that would have fitted.
 std::uint64_t FeldISqrtRemBytes(std::uint64_t stellen) noexcept;
 std::uint64_t FeldISqrtRemAdressraum(std::uint64_t stellen) noexcept;

@@ -55,21 +55,26 @@ private:
 // lines held as text, at the end, the root and both lines.
 // The check value is left out: for a radicand that is a square it holds no
 // more limbs than the radicand. Against the need of sqrt(2) on mirtabo-cli
-// --threads 1, in MB (10^6 bytes): the address space as the smallest
-// ulimit -v that completes (VmPeak at 10^9), less the 4.7 MB mapped at the
-// start, and the memory written as the peak resident set:
-//   places                 10^6   10^7   10^8    10^9
-//   address space needed   10.0   71.2   652    5,629
-//   estimated               8.8   62.4   642    5,620  (88 to 99.8 %)
-//   written at the peak    13.0   64.4   549    4,811
-//   estimated               6.8   42.8   458    3,770  (52 to 83 %)
+// --threads 1 and on 15 threads in fixed teams, in MB (10^6 bytes): the
+// address space as the smallest ulimit -v that completes or VmPeak, less
+// the 4.7 MB mapped at the start, and the memory written as the peak
+// resident set:
+//   places                      10^6   10^7   10^8    10^9
+//   address space needed        10.0   71.2   652    5,629
+//   estimated                    8.8   62.4   642    5,620  (88 to 99.8 %)
+//   on 15 threads needed         128    189    769    5,747
+//   estimated                    8.8    180    760    5,738  (7 to 99.8 %)
+//   written at the peak         13.0   64.4   549    4,811
+//   estimated                    6.8   42.8   458    3,770  (52 to 83 %)
 // Of the address space, the estimate is the root's peak; the text's buffers
-// come after it. Of the memory written, it leaves out the blocks of Karp and
-// Markstein's product, which sqrt(2) takes but not every radicand and which
-// the cache keeps written. More threads add their stacks and the C library's
-// arenas, 64 MB of address space each: on 15 threads 10^9 places needed 6.45
-// to 6.76 GB, and a run given less than that but more than the estimate
-// failed within 0.2 s, at the reserve.
+// come after it. The threads add their stacks, 8 MiB and a guard page each
+// by default; the estimate counts those of the final square's transform,
+// which every radicand reaches and which spreads over threads from about
+// two million places on, and not those of the steps before it, which at 10^6
+// places start them already. Of the memory written, it leaves out the
+// blocks of Karp and Markstein's product, which sqrt(2) takes but not every
+// radicand and which the cache keeps written, and the stacks, of which the
+// threads touch a few pages.
 Speicherbedarf speicherbedarf(std::uint64_t radikandStellen, std::uint64_t nk, bool zeilenImSpeicher) {
     const std::uint64_t stellen = radikandStellen + 2 * nk;
     const std::uint64_t radikand = 4 * ((radikandStellen + 8) / 9);

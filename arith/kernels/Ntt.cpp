@@ -135,10 +135,14 @@ const Drehfaktoren& drehfaktoren(std::size_t prim, std::size_t laenge) { return 
 constexpr std::size_t kBlockGrenze = std::size_t{1} << 18;
 constexpr std::size_t kStueck = std::size_t{1} << 12;
 
+}  // namespace
+
 unsigned faedenFuer(std::size_t laenge) {
     if (laenge < kNttParallelAb) return 1;
     return static_cast<unsigned>(std::min<std::size_t>(faeden(), 3 * laenge / kNttProFaden));
 }
+
+namespace {
 
 // Transforms longer than 2^23 (Good 1958; Agarwal and Cooley 1977): for c odd
 // and m a power of two, the map k -> (k mod c, k mod m) is a bijection of

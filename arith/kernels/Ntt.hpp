@@ -44,6 +44,11 @@ std::size_t spektrumBytes(std::size_t n);
 // those made already, which stay for the life of the process.
 std::size_t neueTafelBytes(std::size_t laenge);
 
+// The threads a transform of length `laenge` spreads over (Schwellen.hpp:
+// kNttParallelAb, kNttProFaden), at most faeden(); fewer run where other work
+// keeps the cores busy (Parallel.hpp).
+unsigned faedenFuer(std::size_t laenge);
+
 // What a product writes. Exakt: out := x y, out.size() == x.limbs() +
 // y.limbs() <= laenge + 1. Zyklisch: out := x y mod (B^L - 1), out.size() ==
 // L == laenge; the result may be B^L - 1 where the residue is 0.

@@ -3,6 +3,7 @@
 #include "Parallel.hpp"
 
 #include <omp.h>
+#include <pthread.h>
 
 #include <algorithm>
 #include <atomic>
@@ -45,6 +46,10 @@ unsigned freieKerne() {
 // (14 at 10^8 places with fixed teams, against 186), and is no slower.
 thread_local unsigned bestand = 1;
 
+// The largest the pool has been: the threads it lost under load left their
+// stacks to the C library, which keeps some for the next threads.
+thread_local unsigned hoechstens = 1;
+
 // libgomp's idle threads spin for 300,000 rounds before they sleep, long
 // enough to stay awake through the serial stretches between the root's
 // loops, and on a virtual machine the spinning threads slow the one that
@@ -71,12 +76,26 @@ void jedes(std::size_t n, unsigned faeden, Aufgabe f) {
         return;
     }
     bestand = std::max(t, std::min(bestand, frei));
+    hoechstens = std::max(hoechstens, bestand);
     omp_set_dynamic(0);
     std::atomic<std::size_t> naechstes{0};
 #pragma omp parallel num_threads(static_cast<int>(bestand))
     if (static_cast<unsigned>(omp_get_thread_num()) < t) {
         for (std::size_t i; (i = naechstes.fetch_add(1, std::memory_order_relaxed)) < n;) f(i);
     }
+}
+
+std::size_t neueFaedenBytes(unsigned faeden) noexcept {
+    const unsigned team = std::min(faeden, freieKerne());
+    pthread_attr_t art;
+    if (team <= hoechstens || std::getenv("OMP_STACKSIZE") != nullptr ||
+        std::getenv("GOMP_STACKSIZE") != nullptr || pthread_getattr_default_np(&art) != 0)
+        return 0;
+    std::size_t stapel = 0, wache = 0;
+    pthread_attr_getstacksize(&art, &stapel);
+    pthread_attr_getguardsize(&art, &wache);
+    pthread_attr_destroy(&art);
+    return (team - hoechstens) * (stapel + wache);
 }
 
 }  // namespace LangZahlRechnen::Kern

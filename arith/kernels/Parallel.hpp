@@ -32,4 +32,13 @@ private:
 // item of work, taken by whichever thread is free.
 void jedes(std::size_t n, unsigned faeden, Aufgabe f);
 
+// The address space that the threads of a team of `faeden` started now from
+// this thread would add, beyond those it has had: the stacks of the threads
+// its pool lacks, as the C library's default makes them, the team lowered to
+// the idle cores as jedes lowers it. 0 where OMP_STACKSIZE or GOMP_STACKSIZE
+// sets the stacks, whose size it leaves to the runtime. The threads map
+// nothing else: no work of theirs calls malloc, which would give each an
+// arena of its own, 64 MiB of address space.
+std::size_t neueFaedenBytes(unsigned faeden) noexcept;
+
 }  // namespace LangZahlRechnen::Kern

@@ -101,21 +101,39 @@ TEST(MirtaboCliLauf, UnerwarteteAusnahmeIstMeldungUndStatusEins) {
     EXPECT_EQ(e.fehler, "Interner Fehler: unerwartet.\n");
 }
 
+// A billion places are known to need more than 3,000,000 KiB of address space
+// before any work, a million far less. Ten million on 16 threads in fixed
+// teams need one thread's 76 MB and the 15 more threads' stacks, 8 MiB each:
+// 130 MB are refused at once with the memory error (a check that left the
+// stacks out would let the run start and libgomp end it, unable to make its
+// threads), 300 MB complete.
 TEST(MirtaboCliLauf, LaufOhneGenugSpeicherScheitertVorSeinemBeginn) {
     if (kMitAsan) GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit";
-    // 3,000,000 KiB of address space: a billion places are known to need
-    // more before any work, a million far less.
-    Aufruf aufruf;
-    aufruf.adressraum = std::size_t{3'000'000} << 10;
-    aufruf.argumente = {"2", "1000000000"};
-    const Ergebnis zuViel = cli(aufruf);
-    EXPECT_EQ(zuViel.status, 1);
-    EXPECT_EQ(zuViel.aus, "");
-    EXPECT_EQ(zuViel.fehler, "Zu wenig Arbeitsspeicher.\n");
-    aufruf.argumente = {"2", "1000000"};
-    const Ergebnis genug = cli(aufruf);
-    EXPECT_EQ(genug.status, 0) << genug.fehler;
-    EXPECT_EQ(genug.aus.size(), 3'000'025u);
+    const struct {
+        std::vector<std::string> argumente;
+        std::size_t adressraum;
+        std::size_t ausgabe;  // bytes of the lines, or 0 when refused
+    } faelle[] = {
+        {{"2", "1000000000"}, std::size_t{3'000'000} << 10, 0},
+        {{"2", "1000000"}, std::size_t{3'000'000} << 10, 3'000'025},
+        {{"2", "10000000", "--threads", "16"}, std::size_t{130} << 20, 0},
+        {{"2", "10000000", "--threads", "16"}, std::size_t{300} << 20, 30'000'025},
+    };
+    for (const auto& f : faelle) {
+        if (kEmuliert && f.argumente.size() > 2) continue;  // qemu-user maps a host stack for each thread too
+        SCOPED_TRACE(f.argumente[1] + " places" + (f.argumente.size() > 2 ? " on 16 threads" : "") +
+                     " under " + std::to_string(f.adressraum >> 20) + " MiB");
+        Aufruf aufruf;
+        aufruf.adressraum = f.adressraum;
+        aufruf.argumente = f.argumente;
+        aufruf.umgebung = {"OMP_DYNAMIC=false"};
+        const Ergebnis e = cli(aufruf);
+        EXPECT_EQ(e.status, f.ausgabe == 0 ? 1 : 0) << e.fehler;
+        EXPECT_EQ(e.aus.size(), f.ausgabe);
+        if (f.ausgabe == 0) {
+            EXPECT_EQ(e.fehler, "Zu wenig Arbeitsspeicher.\n");
+        }
+    }
 }
 
 // Long enough on one thread for the progress line to appear, with room for

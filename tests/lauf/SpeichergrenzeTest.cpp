@@ -148,13 +148,28 @@ std::uint64_t status(std::string_view name) {
     return 0;
 }
 
+std::uint64_t adressraumBedarf(std::uint64_t nachkommastellen) {
+    return Mirtabo::speicherbedarf(1, nachkommastellen, false).adressraum;
+}
+
+// What a limit leaves to a run beyond what is mapped, from its estimate on
+// its threads and on one.
+using Grenze = std::uint64_t (*)(std::uint64_t schaetzung, std::uint64_t einFaden);
+
 // Exit status 0: refused with the memory error before the clock started;
-// 1: the run wrote its lines; 2: anything else. One thread, whose process
-// needs no stacks of others.
-[[noreturn]] void laufUnterGrenze(const char* nachkommastellen, std::size_t zusaetzlich) {
+// 1: the run wrote its lines; 2: anything else. sqrt(2) to the places on
+// `faeden` threads, in fixed teams (OMP_DYNAMIC=false) so that the load of
+// the machine leaves their number as asked, under a limit of the address
+// space mapped now and what `grenze` leaves.
+[[noreturn]] void laufUnterGrenze(const char* nachkommastellen, unsigned faeden, Grenze grenze) {
+    setenv("OMP_DYNAMIC", "false", 1);
+    const std::uint64_t nk = std::stoull(nachkommastellen);
     LangZahlRechnen::setzeFaeden(1);
-    const rlimit grenze{status("VmSize") + zusaetzlich, status("VmSize") + zusaetzlich};
-    setrlimit(RLIMIT_AS, &grenze);
+    const std::uint64_t einFaden = adressraumBedarf(nk);
+    LangZahlRechnen::setzeFaeden(faeden);
+    const std::uint64_t bis = status("VmSize") + grenze(adressraumBedarf(nk), einFaden);
+    const rlimit r{bis, bis};
+    setrlimit(RLIMIT_AS, &r);
     Begleiter begleiter;
     try {
         const Mirtabo::Wurzelergebnis e = Mirtabo::wurzelRechnung("2", nachkommastellen, begleiter);
@@ -166,22 +181,33 @@ std::uint64_t status(std::string_view name) {
     }
 }
 
-std::uint64_t adressraumBedarf(std::uint64_t nachkommastellen) {
-    return Mirtabo::speicherbedarf(1, nachkommastellen, false).adressraum;
-}
-
+// Just short of its estimate a run is refused before it starts, and with half
+// as much again it completes: the estimate is close, on one thread and on
+// many, whose stacks it counts: a limit halfway between one thread's
+// estimate and theirs leaves no room for them. A billion places need
+// gigabytes.
 TEST(Speichergrenze, ZuGrosserLaufScheitertVorSeinemBeginn) {
     if (Umgebung::kMitAsan) GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit";
     if (Umgebung::kEmuliert) GTEST_SKIP() << "qemu-user ignores a program's own limit of its address space";
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    // A billion places need gigabytes; the clock never starts.
-    EXPECT_EXIT(laufUnterGrenze("1000000000", std::size_t{400} << 20), ::testing::ExitedWithCode(0), "");
-    // Just short of its estimate a run is refused before it starts, and
-    // with half as much again it completes: the estimate is close.
-    EXPECT_EXIT(laufUnterGrenze("10000000", adressraumBedarf(10'000'000) - (std::size_t{1} << 20)),
-                ::testing::ExitedWithCode(0), "");
-    EXPECT_EXIT(laufUnterGrenze("10000000", adressraumBedarf(10'000'000) * 3 / 2),
-                ::testing::ExitedWithCode(1), "");
+    const Grenze knapp = [](std::uint64_t s, std::uint64_t) { return s - (std::uint64_t{1} << 20); };
+    const Grenze reichlich = [](std::uint64_t s, std::uint64_t) { return s * 3 / 2; };
+    const Grenze zwischen = [](std::uint64_t s, std::uint64_t e) { return e + (s - e) / 2; };
+    const Grenze vierhundertMiB = [](std::uint64_t, std::uint64_t) { return std::uint64_t{400} << 20; };
+    const struct {
+        const char* nachkommastellen;
+        unsigned faeden;
+        Grenze grenze;
+        int status;
+    } faelle[] = {
+        {"1000000000", 1, vierhundertMiB, 0}, {"10000000", 1, knapp, 0},     {"10000000", 1, reichlich, 1},
+        {"10000000", 16, knapp, 0},           {"10000000", 16, zwischen, 0}, {"10000000", 16, reichlich, 1},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(std::string(f.nachkommastellen) + " places on " + std::to_string(f.faeden) + " threads");
+        EXPECT_EXIT(laufUnterGrenze(f.nachkommastellen, f.faeden, f.grenze),
+                    ::testing::ExitedWithCode(f.status), "");
+    }
 }
 
 // The lines of the radicand to the places, written nowhere.
@@ -207,8 +233,8 @@ public:
     }
 };
 
-// Runs in a fresh process on one thread, after a run of `vorher` places
-// when given, and exits with 0 when the run's peak, less what the process
+// Runs in a fresh process on `faeden` threads in fixed teams, after a run of
+// `vorher` places when given, and exits with 0 when the run's peak, less what the process
 // held before it, is no less than the estimate, written and mapped, else
 // with 1, printing both. The peak is the root's, which the estimate counts
 // exactly where its kernels' blocks fit in the range reserved, or, with the
@@ -216,8 +242,9 @@ public:
 // process's, which only weakens the test after an earlier run; the written
 // one starts anew.
 [[noreturn]] void bedarfGemessen(const std::string& radikand, const char* nachkommastellen, bool zeilen,
-                                 const char* vorher) {
-    LangZahlRechnen::setzeFaeden(1);
+                                 const char* vorher, unsigned faeden) {
+    setenv("OMP_DYNAMIC", "false", 1);
+    LangZahlRechnen::setzeFaeden(faeden);
     if (vorher != nullptr) {
         Mirtabo::Laufbegleiter begleiter;
         laufOhneZiel(radikand, vorher, zeilen, begleiter);
@@ -240,7 +267,8 @@ public:
 // The estimate errs on the side of trying for every kind of radicand: one
 // whose root's steps hold long values, a square, whose steps hold short
 // ones, a long radicand, the lines held as text, and a run that finds the
-// blocks and tables of one before it.
+// blocks and tables of one before it; on many threads, whose stacks a run
+// that finds them made already does not count again.
 TEST(Speichergrenze, SchaetzungLiegtUnterDemGemessenenBedarf) {
     if (Umgebung::kMitAsan) GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit";
     if (Umgebung::kEmuliert) GTEST_SKIP() << "under qemu-user /proc/self/status describes the emulator";
@@ -251,17 +279,20 @@ TEST(Speichergrenze, SchaetzungLiegtUnterDemGemessenenBedarf) {
         const char* nachkommastellen;
         bool zeilen;
         const char* vorher;
+        unsigned faeden;
     } faelle[] = {
-        {"sqrt(2)", "2", "10000000", false, nullptr},
-        {"a square", "4", "10000000", false, nullptr},
-        {"the 30-digit radicand", "123456789012345678901234567890", "1000000", false, nullptr},
-        {"a long radicand", std::string(300'000, '7'), "100000", false, nullptr},
-        {"the lines as text", "2", "999999", true, nullptr},
-        {"after a run as long", "4", "10000000", false, "10000000"},
+        {"sqrt(2)", "2", "10000000", false, nullptr, 1},
+        {"a square", "4", "10000000", false, nullptr, 1},
+        {"the 30-digit radicand", "123456789012345678901234567890", "1000000", false, nullptr, 1},
+        {"a long radicand", std::string(300'000, '7'), "100000", false, nullptr, 1},
+        {"the lines as text", "2", "999999", true, nullptr, 1},
+        {"after a run as long", "4", "10000000", false, "10000000", 1},
+        {"sqrt(2) on 16 threads", "2", "10000000", false, nullptr, 16},
+        {"after a run as long on 16 threads", "2", "10000000", false, "10000000", 16},
     };
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.name);
-        EXPECT_EXIT(bedarfGemessen(f.radikand, f.nachkommastellen, f.zeilen, f.vorher),
+        EXPECT_EXIT(bedarfGemessen(f.radikand, f.nachkommastellen, f.zeilen, f.vorher, f.faeden),
                     ::testing::ExitedWithCode(0), "");
     }
 }
