@@ -208,7 +208,10 @@ std::uint64_t FeldStellen(const TLangzahl& a) noexcept;
 
 // The decimal text of a with a "," before its last `nachkommastellen` digits,
 // leading zeros filling in so that at least one digit stands before it,
-// handed to `ziel` in pieces of at most a few hundred kilobytes, in order.
+// handed to `ziel` in pieces of at most a megabyte, in order, on the calling
+// thread (the module's other threads meanwhile write the digits of the pieces
+// to come), and `fortschritt` called on it too. What either throws ends the
+// text there and comes out of FeldToStr.
 void FeldToStr(const TLangzahl& a, std::uint64_t nachkommastellen,
                const std::function<void(std::string_view)>& ziel, const Fortschritt& fortschritt = {});
 

@@ -8,8 +8,10 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cassert>
 #include <cstring>
+#include <exception>
 #include <string>
 
 namespace LangZahlRechnen {
@@ -60,7 +62,7 @@ public:
     Textschreiber(std::uint64_t ziffern, std::uint64_t nachkommastellen,
                   const std::function<void(std::string_view)>& ziel)
         : ziel_(ziel) {
-        puffer_.reserve(kPuffer + 16);
+        puffer_.reserve(kPuffer + 1);
         if (ziffern > nachkommastellen) {
             bisKomma_ = ziffern - nachkommastellen;
         } else {
@@ -98,12 +100,19 @@ public:
     }
 
 private:
-    static constexpr std::size_t kPuffer = std::size_t{256} << 10;
+    static constexpr std::size_t kPuffer = std::size_t{256} << 10, kStueck = std::size_t{1} << 20;
 
-    // Whole pieces of the buffer's size go to the target where they are.
+    // Stretches of the buffer's size and more go to the target where they
+    // lie, in pieces of at most kStueck: no copy, and a writer's system calls
+    // of a megabyte, which the page cache takes a fifth faster than a few
+    // hundred kilobytes. Shorter ones gather in the buffer.
     void anhaengen(const char* p, std::size_t n) {
-        if (n >= kPuffer) ende();
-        for (; n >= kPuffer && puffer_.empty(); p += kPuffer, n -= kPuffer) ziel_({p, kPuffer});
+        if (n >= kPuffer) {
+            ende();
+            for (; n > kStueck; p += kStueck, n -= kStueck) ziel_({p, kStueck});
+            ziel_({p, n});
+            return;
+        }
         while (n > 0) {
             const std::size_t stueck = std::min(n, kPuffer - puffer_.size());
             puffer_.append(p, stueck);
@@ -231,6 +240,118 @@ std::uint64_t FeldStellen(const TLangzahl& a) noexcept {
     return stellenVon(limbs.back()) + 9 * (limbs.size() - 1 + Zugriff::verschiebung(a));
 }
 
+namespace {
+
+// The digits of limbs that each have nine, from the top down, a block of
+// kBlock limbs at a time, into a ring of kPlaetze rounds of kRunde blocks.
+// The calling thread hands the rounds to the writer in order while the
+// module's other threads write the digits of the next ones: the writer's
+// system calls (writing 300 MB into the page cache takes a third of a second
+// on one thread) then hide the conversion instead of taking turns with it.
+// Whenever its next round is not done, the calling thread writes digits too,
+// and all of them when it runs alone.
+class Ziffernring {
+public:
+    explicit Ziffernring(std::span<const Limb> limbs)
+        : limbs_(limbs),
+          bloecke_(static_cast<std::uint32_t>((limbs.size() + kBlock - 1) / kBlock)),
+          runden_((bloecke_ + kRunde - 1) / kRunde),
+          ring_(new char[9 * std::min(limbs.size(), kBlock * kRunde * kPlaetze)]) {}
+
+    // The digits to `text`, round by round, on up to `faeden` threads. What
+    // `text` or `fortschritt` throws comes out here, after every thread has
+    // stopped.
+    void schreibe(Textschreiber& text, const Fortschritt& fortschritt, unsigned faeden) {
+        std::exception_ptr fehler;
+        Kern::jederFaden(faeden, [&](std::size_t faden) {
+            if (faden > 0) return helfe();
+            try {
+                for (std::uint32_t r = 0; r < runden_; ++r) {
+                    warteAuf(r);
+                    const std::size_t von = kBlock * kRunde * r,
+                                      bis = std::min(limbs_.size(), von + kBlock * kRunde);
+                    text.ziffern(ring_.get() + 9 * (von % (kBlock * kRunde * kPlaetze)), 9 * (bis - von));
+                    if (fortschritt)
+                        fortschritt(static_cast<double>(bis) / static_cast<double>(limbs_.size()));
+                    gib(r);
+                }
+            } catch (...) {
+                fehler = std::current_exception();
+                abbruch_.store(true, std::memory_order_relaxed);
+                geschrieben_.store(runden_, std::memory_order_release);
+                geschrieben_.notify_all();
+            }
+        });
+        if (fehler) std::rethrow_exception(fehler);
+    }
+
+private:
+    static constexpr std::size_t kBlock = 4096, kRunde = 64, kPlaetze = 4;
+
+    std::uint32_t bloeckeIn(std::uint32_t r) const noexcept {
+        return std::min<std::uint32_t>(bloecke_ - kRunde * r, kRunde);
+    }
+
+    // The digits of block j to their place in the ring, counted in its round.
+    void block(std::size_t j) noexcept {
+        char* p = ring_.get() + 9 * kBlock * (j % (kRunde * kPlaetze));
+        const std::size_t oberstes = limbs_.size() - kBlock * j, ende = oberstes - std::min(kBlock, oberstes);
+        for (std::size_t i = oberstes; i-- > ende; p += 9) neunZiffern(p, limbs_[i]);
+        const auto r = static_cast<std::uint32_t>(j / kRunde);
+        if (fertig_[r % kPlaetze].fetch_add(1, std::memory_order_release) + 1 == bloeckeIn(r))
+            fertig_[r % kPlaetze].notify_one();
+    }
+
+    // The other threads: the next block, once its round's place in the ring
+    // is written out.
+    void helfe() noexcept {
+        for (;;) {
+            const std::size_t j = naechster_.fetch_add(1, std::memory_order_relaxed);
+            if (j >= bloecke_) return;
+            const auto r = static_cast<std::uint32_t>(j / kRunde);
+            for (std::uint32_t g = geschrieben_.load(std::memory_order_acquire); g + kPlaetze <= r;
+                 g = geschrieben_.load(std::memory_order_acquire))
+                geschrieben_.wait(g, std::memory_order_acquire);
+            if (abbruch_.load(std::memory_order_relaxed)) return;
+            block(j);
+        }
+    }
+
+    // The calling thread: until round r is done, blocks of rounds whose places
+    // are free, or else waiting for those the others have taken.
+    void warteAuf(std::uint32_t r) noexcept {
+        std::atomic<std::uint32_t>& fertig = fertig_[r % kPlaetze];
+        for (std::uint32_t f = fertig.load(std::memory_order_acquire); f < bloeckeIn(r);
+             f = fertig.load(std::memory_order_acquire)) {
+            std::size_t j = naechster_.load(std::memory_order_relaxed);
+            if (j < bloecke_ && j / kRunde < r + kPlaetze) {
+                if (naechster_.compare_exchange_weak(j, j + 1, std::memory_order_relaxed)) block(j);
+            } else {
+                fertig.wait(f, std::memory_order_acquire);
+            }
+        }
+    }
+
+    // Round r is written out: its place takes round r + kPlaetze.
+    void gib(std::uint32_t r) noexcept {
+        fertig_[r % kPlaetze].store(0, std::memory_order_relaxed);
+        geschrieben_.store(r + 1, std::memory_order_release);
+        geschrieben_.notify_all();
+    }
+
+    std::span<const Limb> limbs_;
+    std::uint32_t bloecke_, runden_;
+    std::unique_ptr<char[]> ring_;
+    std::atomic<std::size_t> naechster_{0};                      // the next block to take
+    std::array<std::atomic<std::uint32_t>, kPlaetze> fertig_{};  // blocks done, by place
+    std::atomic<std::uint32_t> geschrieben_{0};                  // rounds written out
+    std::atomic<bool> abbruch_{false};
+};
+
+}  // namespace
+
+// The text goes to `ziel` on the calling thread, in order; the module's
+// other threads only write digits into memory the calling thread owns.
 void FeldToStr(const TLangzahl& a, std::uint64_t nachkommastellen,
                const std::function<void(std::string_view)>& ziel, const Fortschritt& fortschritt) {
     Textschreiber text(FeldStellen(a), nachkommastellen, ziel);
@@ -244,26 +365,9 @@ void FeldToStr(const TLangzahl& a, std::uint64_t nachkommastellen,
     neunZiffern(ziffern, limbs.back());
     const auto oben = static_cast<std::size_t>(stellenVon(limbs.back()));
     text.ziffern(ziffern + 9 - oben, oben);
-
-    // The limbs below the top one, from the top down, a round of blocks at a
-    // time: the module's threads write the blocks' digits side by side, then
-    // the round goes to the writer in order.
-    constexpr std::size_t kBlock = 4096, kRunde = 256;
-    const std::size_t unter = limbs.size() - 1;
-    const std::unique_ptr<char[]> runde(new char[9 * std::min(unter, kBlock * kRunde)]);
-    for (std::size_t bis = unter; bis > 0;) {
-        const std::size_t anzahl = std::min(bis, kBlock * kRunde);
-        Kern::jedes((anzahl + kBlock - 1) / kBlock, unter >= Intern::kParallelAb ? faeden() : 1,
-                    [&](std::size_t j) {
-                        char* p = runde.get() + 9 * kBlock * j;
-                        const std::size_t oberstes = bis - kBlock * j,
-                                          ende = oberstes - std::min(kBlock, anzahl - kBlock * j);
-                        for (std::size_t i = oberstes; i-- > ende; p += 9) neunZiffern(p, limbs[i]);
-                    });
-        text.ziffern(runde.get(), 9 * anzahl);
-        bis -= anzahl;
-        if (fortschritt) fortschritt(static_cast<double>(unter - bis) / static_cast<double>(unter));
-    }
+    const auto unter = limbs.first(limbs.size() - 1);
+    if (!unter.empty())
+        Ziffernring(unter).schreibe(text, fortschritt, unter.size() >= Intern::kParallelAb ? faeden() : 1);
     text.nullen(9 * Zugriff::verschiebung(a));
     text.ende();
 }

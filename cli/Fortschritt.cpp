@@ -1,8 +1,8 @@
 #include "Fortschritt.hpp"
 
-#include <unistd.h>
+#include "Schreiben.hpp"
 
-#include <cerrno>
+
 #include <cstdio>
 #include <string_view>
 #include <system_error>
@@ -18,16 +18,6 @@ const char* name(Mirtabo::Laufabschnitt a) {
         case Mirtabo::Laufabschnitt::Text: return "Text";
     }
     return "";
-}
-
-// All of it, or as much as the terminal takes: the line is only a courtesy.
-void schreibeGanz(int fd, std::string_view s) {
-    while (!s.empty()) {
-        const ssize_t n = ::write(fd, s.data(), s.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;
-        s.remove_prefix(static_cast<std::size_t>(n));
-    }
 }
 
 // Back to the start of the line, which is then cleared to its end.
@@ -70,6 +60,7 @@ void Fortschrittsanzeige::beenden() noexcept {
     }
     wecker_.notify_all();
     if (faden_.joinable()) faden_.join();
+    // As much as the terminal takes: the line is only a courtesy.
     if (gezeichnet_) schreibeGanz(fd_, kZeilenanfang);
 }
 

@@ -24,6 +24,11 @@ private:
     int grund_ = 0;
 };
 
+// Writes all of s to the descriptor fd, again after an interrupted or a
+// partial write. False on the first failure, errno telling why (0 when the
+// descriptor took nothing).
+bool schreibeGanz(int fd, std::string_view s) noexcept;
+
 // The system's text for the error number `fehler`; for 0, that of EIO, as a
 // failure that set no error number still lost its data.
 std::string systemgrund(int fehler);

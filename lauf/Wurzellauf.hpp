@@ -117,7 +117,7 @@ Speicherbedarf speicherbedarf(std::uint64_t radikandStellen, std::uint64_t nachk
                               bool zeilenImSpeicher);
 
 // The four lines of a result, each with its line break, handed to `ziel` in
-// pieces of at most a few hundred kilobytes, in order.
+// pieces of at most a megabyte, in order, on the calling thread.
 void zeilenSchreiben(const Wurzelergebnis& ergebnis, const std::function<void(std::string_view)>& ziel,
                      Laufbegleiter& begleiter);
 

@@ -66,6 +66,16 @@ thread_local unsigned hoechstens = 1;
         setenv("GOMP_SPINCOUNT", "1000", 0);
 }
 
+// The threads to start for a team of t that work, while `frei` cores are
+// idle: the pool as it is, lowered to those cores; the threads beyond t go
+// back to sleep at once.
+unsigned teamMitBestand(unsigned t, unsigned frei) {
+    bestand = std::max(t, std::min(bestand, frei));
+    hoechstens = std::max(hoechstens, bestand);
+    omp_set_dynamic(0);
+    return bestand;
+}
+
 }  // namespace
 
 void jedes(std::size_t n, unsigned faeden, Aufgabe f) {
@@ -75,11 +85,9 @@ void jedes(std::size_t n, unsigned faeden, Aufgabe f) {
         for (std::size_t i = 0; i < n; ++i) f(i);
         return;
     }
-    bestand = std::max(t, std::min(bestand, frei));
-    hoechstens = std::max(hoechstens, bestand);
-    omp_set_dynamic(0);
+    const unsigned team = teamMitBestand(t, frei);
     std::atomic<std::size_t> naechstes{0};
-#pragma omp parallel num_threads(static_cast<int>(bestand))
+#pragma omp parallel num_threads(static_cast<int>(team))
     if (static_cast<unsigned>(omp_get_thread_num()) < t) {
         for (std::size_t i; (i = naechstes.fetch_add(1, std::memory_order_relaxed)) < n;) f(i);
     }
@@ -96,6 +104,18 @@ std::size_t neueFaedenBytes(unsigned faeden) noexcept {
     pthread_attr_getguardsize(&art, &wache);
     pthread_attr_destroy(&art);
     return (team - hoechstens) * (stapel + wache);
+}
+
+void jederFaden(unsigned faeden, Aufgabe f) {
+    const unsigned frei = faeden <= 1 ? 1 : freieKerne();
+    const unsigned t = std::min(faeden, frei);
+    if (t <= 1) {
+        f(0);
+        return;
+    }
+    const unsigned team = teamMitBestand(t, frei);
+#pragma omp parallel num_threads(static_cast<int>(team))
+    if (const auto i = static_cast<unsigned>(omp_get_thread_num()); i < t) f(i);
 }
 
 }  // namespace LangZahlRechnen::Kern

@@ -41,4 +41,12 @@ void jedes(std::size_t n, unsigned faeden, Aufgabe f);
 // arena of its own, 64 MiB of address space.
 std::size_t neueFaedenBytes(unsigned faeden) noexcept;
 
+// f(i) once on each thread of a team of up to `faeden` threads, sized as for
+// jedes, all at once: f(0) on the calling thread, f(1) to f(t - 1) on the
+// others; with one thread f(0) alone in the calling thread without the
+// runtime. For work the threads share out among themselves, where one step
+// must stay on the calling thread: f(0) must get all of the work done when it
+// runs alone, and f must not throw.
+void jederFaden(unsigned faeden, Aufgabe f);
+
 }  // namespace LangZahlRechnen::Kern

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <stdexcept>
+#include <thread>
 
 using namespace LangZahlRechnen;
 
@@ -85,7 +87,7 @@ TEST(TLangzahl, TextMitDemKommaVorDenLetztenStellen) {
             << f.digits << " e" << f.exponent << " / " << f.nachkommastellen;
 }
 
-// Pieces of a few hundred kilobytes, the comma in the right one.
+// Pieces of at most a megabyte, the comma in the right one.
 TEST(TLangzahl, LangerTextInStueckenDerReiheNach) {
     std::mt19937_64 zufall(2);
     const std::string digits = zufallsZiffern(zufall, 2'000'000, '9');
@@ -101,6 +103,63 @@ TEST(TLangzahl, LangerTextInStueckenDerReiheNach) {
     const std::string erwartet = digits + std::string(1'000'003, '0');
     EXPECT_TRUE(s == erwartet.substr(0, erwartet.size() - 1'500'000) + "," +
                          erwartet.substr(erwartet.size() - 1'500'000));
+}
+
+// Texts of several rounds of the conversion (64 blocks of 4,096 limbs below
+// the top one, in a ring of four rounds): exactly one round, one limb into a
+// second, past the ring's wrap to a last round of one block. Every thread
+// count gives the digits, in pieces of at most a megabyte handed over on the
+// calling thread.
+TEST(TLangzahl, TextUeberRundenAufDemRufendenFaden) {
+    constexpr std::size_t kRunde = 64 * 4096;
+    std::mt19937_64 zufall(4);
+    const struct {
+        const char* name;
+        std::size_t limbs, vorKomma;
+    } faelle[] = {
+        {"one round, the comma in the top limb", kRunde + 1, 1},
+        {"one limb into a second round, the comma at the seam", kRunde + 2, 9 + 9 * kRunde},
+        {"past the ring's wrap, the comma in a short last round", 5 * kRunde + 4097, 9 + 45 * kRunde + 100},
+    };
+    const std::thread::id rufer = std::this_thread::get_id();
+    for (const auto& f : faelle) {
+        const std::string digits = zufallsZiffern(zufall, 9 * f.limbs, '7');
+        const TLangzahl a = zahl(digits, 0);
+        const std::string erwartet = digits.substr(0, f.vorKomma) + "," + digits.substr(f.vorKomma);
+        for (const unsigned n : {1u, 3u, 0u}) {
+            SCOPED_TRACE(std::string(f.name) + ", " + std::to_string(n) + " threads");
+            setzeFaeden(n);
+            std::string s;
+            bool klein = true, hier = true;
+            FeldToStr(a, digits.size() - f.vorKomma, [&](std::string_view stueck) {
+                klein = klein && stueck.size() <= std::size_t{1} << 20;
+                hier = hier && std::this_thread::get_id() == rufer;
+                s.append(stueck);
+            });
+            EXPECT_TRUE(s == erwartet);
+            EXPECT_TRUE(klein);
+            EXPECT_TRUE(hier);
+        }
+    }
+    setzeFaeden(0);
+}
+
+// What the target throws ends the text there, with every thread stopped.
+TEST(TLangzahl, TextBrichtMitDemFehlerDesZielsAb) {
+    std::mt19937_64 zufall(5);
+    const TLangzahl a = zahl(zufallsZiffern(zufall, 9 * 6 * 64 * 4096, '3'), 0);
+    for (const unsigned n : {1u, 3u, 0u}) {
+        setzeFaeden(n);
+        int stuecke = 0;
+        EXPECT_THROW(FeldToStr(a, 0,
+                               [&](std::string_view) {
+                                   if (++stuecke == 7) throw std::runtime_error("voll");
+                               }),
+                     std::runtime_error)
+            << n << " threads";
+        EXPECT_EQ(stuecke, 7);
+    }
+    setzeFaeden(0);
 }
 
 TEST(TLangzahl, FalscheZiffernMitDerMeldungVonFeldFromStr) {

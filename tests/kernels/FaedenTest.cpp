@@ -7,6 +7,7 @@
 #include <sched.h>
 
 #include <array>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
@@ -19,6 +20,7 @@
 #include "Kerne.hpp"
 #include "Linearzeit.hpp"
 #include "Ntt.hpp"
+#include "Parallel.hpp"
 #include "Schwellen.hpp"
 #include "Vorrat.hpp"
 
@@ -226,6 +228,22 @@ TEST(Faeden, ZeilenJedeFadenzahlGleich) {
         EXPECT_EQ(quadrat(a), einFaden);
     }
     setzeFaeden(0);
+}
+
+// One call on each thread of the team, the first on the calling thread.
+TEST(Faeden, JederFadenEinmalDerErsteImRufer) {
+    const std::thread::id rufer = std::this_thread::get_id();
+    for (const unsigned n : {1u, 3u, 8u}) {
+        std::array<std::atomic<int>, 8> aufrufe{};
+        std::atomic<bool> ersterImRufer{false};
+        jederFaden(n, [&](std::size_t i) {
+            aufrufe[i].fetch_add(1);
+            if (i == 0) ersterImRufer = std::this_thread::get_id() == rufer;
+        });
+        EXPECT_TRUE(ersterImRufer) << n;
+        for (std::size_t i = 0; i < aufrufe.size(); ++i)
+            EXPECT_EQ(aufrufe[i], i < n ? 1 : 0) << n << ", " << i;
+    }
 }
 
 // Each thread grows its sizes from a few limbs to past the parallel threshold,
