@@ -2,7 +2,6 @@
 
 #include "Schreiben.hpp"
 
-
 #include <cstdio>
 #include <string_view>
 #include <system_error>

@@ -1,9 +1,12 @@
 #include "Schreiben.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <system_error>
 
 namespace MirtaboCli {
 
@@ -16,6 +19,25 @@ namespace {
 // write that in a call of its own, and 300 MB of digits took a fifth longer
 // so (two calls a piece, and the page cache fed in smaller stretches).
 constexpr std::size_t kDirekt = std::size_t{64} << 10;
+
+// The stretch whose writeback the thread starts at once, and the sign for it
+// to stop.
+constexpr std::uint64_t kFestschreibStrecke = std::uint64_t{8} << 20;
+constexpr std::uint64_t kSchluss = ~std::uint64_t{0};
+
+// A regular file, empty, changed since it was made: a file the shell has
+// just emptied rather than made anew, which the file system writes back as
+// its last descriptor closes.
+bool frischGeleert(int fd) noexcept {
+    struct statx x {};
+    if (statx(fd, "", AT_EMPTY_PATH, STATX_TYPE | STATX_SIZE | STATX_BTIME | STATX_CTIME, &x) != 0)
+        return false;
+    const auto vor = [](const statx_timestamp& a, const statx_timestamp& b) {
+        return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
+    };
+    return S_ISREG(x.stx_mode) && x.stx_size == 0 && (x.stx_mask & STATX_BTIME) != 0 &&
+           vor(x.stx_btime, x.stx_ctime);
+}
 
 }  // namespace
 
@@ -30,6 +52,41 @@ bool schreibeGanz(int fd, std::string_view s) noexcept {
     return true;
 }
 
+Strom::~Strom() { festschreibenBeenden(); }
+
+void Strom::festschreibenNebenher() noexcept {
+    const int fd = fileno(ziel_);
+    if (festschreiber_.joinable() || fd < 0 || !frischGeleert(fd)) return;
+    const off_t anfang = lseek(fd, 0, SEEK_CUR);
+    if (anfang < 0) return;
+    anfang_ = geschrieben_ = static_cast<std::uint64_t>(anfang);
+    gemeldet_ = anfang_;
+    try {
+        festschreiber_ = std::thread([this, fd] {
+            for (std::uint64_t bis = anfang_;;) {
+                const std::uint64_t g = gemeldet_.load(std::memory_order_acquire);
+                if (g == kSchluss) return;
+                if (g > bis) {
+                    // Only a start: the lines do not wait for the disk.
+                    sync_file_range(fd, static_cast<off_t>(bis), static_cast<off_t>(g - bis),
+                                    SYNC_FILE_RANGE_WRITE);
+                    bis = g;
+                }
+                gemeldet_.wait(g, std::memory_order_acquire);
+            }
+        });
+    } catch (const std::system_error&) {
+        // Without the thread the file is written back as it closes.
+    }
+}
+
+void Strom::festschreibenBeenden() noexcept {
+    if (!festschreiber_.joinable()) return;
+    gemeldet_.store(kSchluss, std::memory_order_relaxed);
+    gemeldet_.notify_one();
+    festschreiber_.join();
+}
+
 void Strom::schreibe(std::string_view s) noexcept {
     if (!gut_) return;
     errno = 0;
@@ -38,9 +95,17 @@ void Strom::schreibe(std::string_view s) noexcept {
     else
         gut_ = std::fflush(ziel_) == 0 && schreibeGanz(fileno(ziel_), s);
     if (!gut_) grund_ = errno;
+    geschrieben_ += s.size();
+    // After a piece of its own every byte so far is with the system.
+    if (gut_ && s.size() >= kDirekt && festschreiber_.joinable() &&
+        geschrieben_ - gemeldet_.load(std::memory_order_relaxed) >= kFestschreibStrecke) {
+        gemeldet_.store(geschrieben_, std::memory_order_release);
+        gemeldet_.notify_one();
+    }
 }
 
 std::string Strom::ende() {
+    festschreibenBeenden();
     // A full disk or a closed descriptor often shows only when the buffer goes.
     if (gut_) {
         errno = 0;

@@ -1,10 +1,13 @@
 // Writing to a stream so that a lost byte never goes unnoticed.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <thread>
 
 namespace MirtaboCli {
 
@@ -12,6 +15,16 @@ namespace MirtaboCli {
 class Strom {
 public:
     explicit Strom(std::FILE* ziel) noexcept : ziel_(ziel) {}
+    ~Strom();
+    Strom(const Strom&) = delete;
+    Strom& operator=(const Strom&) = delete;
+    // For a run's lines, before the first piece: when the stream is a file
+    // that was emptied for them (`> datei` over an existing one), a thread of
+    // its own starts the system's writeback of each stretch written. Linux's
+    // file systems (ext4, XFS, Btrfs) start the writeback of such a file
+    // when its last descriptor closes, at the process's exit: 300 MB took
+    // 55 to 200 ms there, on the one thread that has to wait for it.
+    void festschreibenNebenher() noexcept;
     // Writes s, unless an earlier piece failed.
     void schreibe(std::string_view s) noexcept;
     // Flushes the stream. Returns an empty text when every byte went out,
@@ -19,9 +32,16 @@ public:
     std::string ende();
 
 private:
+    void festschreibenBeenden() noexcept;
+
     std::FILE* ziel_;
     bool gut_ = true;
     int grund_ = 0;
+    // Places in the file: where the lines began, how far they went out, and
+    // how far the writeback thread is told they did (kSchluss: stop).
+    std::uint64_t anfang_ = 0, geschrieben_ = 0;
+    std::atomic<std::uint64_t> gemeldet_{0};
+    std::thread festschreiber_;
 };
 
 // Writes all of s to the descriptor fd, again after an interrupted or a

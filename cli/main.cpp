@@ -112,6 +112,7 @@ int rechne(std::string_view radikand, std::string_view nachkommastellen, bool mi
     Begleiter begleiter(anzeige ? &*anzeige : nullptr, mitFortschritt && isatty(STDOUT_FILENO));
     const Mirtabo::Wurzelergebnis e = Mirtabo::wurzelRechnung(radikand, nachkommastellen, begleiter);
     MirtaboCli::Strom aus(stdout);
+    aus.festschreibenNebenher();
     Mirtabo::zeilenSchreiben(
         e, [&](std::string_view s) { aus.schreibe(s); }, begleiter);
     if (anzeige) anzeige->beenden();

@@ -9,9 +9,12 @@
 #include "Orakel.hpp"
 #include "Umgebung.hpp"
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
+#include <thread>
 
 namespace {
 
@@ -241,6 +244,24 @@ TEST(MirtaboCli, MillionenZiffernAusDateiOderStandardeingabe) {
         EXPECT_TRUE(istLabel(e.fehler, '.')) << e.fehler;
         EXPECT_TRUE(e.aus == erwartet) << "the lines differ from GMP's";
     }
+}
+
+// Into a file emptied for them, whose stretches a thread of the tool's own
+// writes back as they come, the lines are the same as into one made anew.
+TEST(MirtaboCli, InEineGeleerteDateiDieselbenZeilen) {
+    const Dateien dateien;
+    const std::string pfad = dateien.datei("alt.txt", "die Zeilen eines früheren Laufs\n");
+    // Emptied later than made, on a clock of a few milliseconds.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    Aufruf aufruf = aufrufMit({"2", "3000000"});
+    aufruf.standardausgabe = pfad;
+    const Ergebnis e = cli(aufruf);
+    EXPECT_EQ(e.status, 0) << e.fehler;
+    std::ifstream datei(pfad, std::ios::binary);
+    const std::string inDerDatei((std::istreambuf_iterator<char>(datei)), std::istreambuf_iterator<char>());
+    const Ergebnis neu = cli({"2", "3000000"});
+    EXPECT_EQ(inDerDatei.size(), 9'000'025u);
+    EXPECT_TRUE(inDerDatei == neu.aus) << "the lines differ";
 }
 
 TEST(MirtaboCli, LiestEineZahlAusDateiUndNenntWasDaranFalschIst) {
