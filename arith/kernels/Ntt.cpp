@@ -185,15 +185,29 @@ struct Tafeln {
 };
 
 // schritt(e, b, j0, j1) for the blocks b < bloecke of the rows e < einheiten,
-// each over j < breite cut into ranges.
+// each over j < breite cut into ranges. The rows come in groups of
+// `gruppe` that take the same twiddle factors at the same j, as the blocks
+// of a row do: one range goes to the threads for every block of every row of
+// a group in turn, so that its factors come from memory once for all of
+// them rather than once each. A radix-4 pass reads a factor and its
+// companion at three levels for every four values, 1.5 words per value:
+// unshared, more than the values themselves.
+template <class F>
+void inStuecken(std::size_t einheiten, std::size_t bloecke, std::size_t breite, unsigned f,
+                std::size_t gruppe, const F& schritt) {
+    const std::size_t stuecke = std::max<std::size_t>(1, breite / kStueck), je = breite / stuecke;
+    const std::size_t zugleich = gruppe * bloecke;
+    jedes(einheiten * bloecke * stuecke, f, [&](std::size_t k) {
+        const std::size_t innen = k % zugleich, c = k / zugleich % stuecke;
+        const std::size_t e = k / zugleich / stuecke * gruppe + innen / bloecke, b = innen % bloecke;
+        schritt(e, b, c * je, c == stuecke - 1 ? breite : (c + 1) * je);
+    });
+}
+
 template <class F>
 void inStuecken(std::size_t einheiten, std::size_t bloecke, std::size_t breite, unsigned f,
                 const F& schritt) {
-    const std::size_t stuecke = std::max<std::size_t>(1, breite / kStueck), je = breite / stuecke;
-    jedes(einheiten * bloecke * stuecke, f, [&](std::size_t k) {
-        const std::size_t c = k % stuecke, b = k / stuecke % bloecke, e = k / stuecke / bloecke;
-        schritt(e, b, c * je, c == stuecke - 1 ? breite : (c + 1) * je);
-    });
+    inStuecken(einheiten, bloecke, breite, f, 1, schritt);
 }
 
 // The forward transforms of every row w + e m; obenNull (one row per prime)
@@ -213,7 +227,7 @@ void vorwaertsAlle(const Rechenwerk& r, std::uint32_t* w, const Form& form, bool
     }
     while (f > 1 && n > kBlockGrenze) {
         const std::size_t q = n / 4;
-        inStuecken(primen.einheiten(form), bloecke, q, f,
+        inStuecken(primen.einheiten(form), bloecke, q, f, form.zeilen,
                    [&](std::size_t e, std::size_t b, std::size_t j0, std::size_t j1) {
                        const std::size_t i = primen.prim(e, form);
                        r.vierVorwaerts(w + e * a + b * n, q, j0, j1, kPrimzahlen[i], t[i]);
@@ -250,7 +264,7 @@ void rueckwaertsAlle(const Rechenwerk& r, std::uint32_t* w, const Form& form, co
     for (; n < m; n *= 4) {
         const std::size_t q = n;
         bloecke /= 4;
-        inStuecken(primen.einheiten(form), bloecke, q, f,
+        inStuecken(primen.einheiten(form), bloecke, q, f, form.zeilen,
                    [&](std::size_t e, std::size_t b, std::size_t j0, std::size_t j1) {
                        const std::size_t i = primen.prim(e, form);
                        r.vierRueckwaerts(w + e * a + b * 4 * q, q, j0, j1, kPrimzahlen[i], t[i]);
