@@ -27,8 +27,19 @@ void Faktor::transformiert(std::span<Limb> out, Faktor& x, Faktor& y, std::size_
     const auto gehalten = [laenge](const Faktor& f) {
         return f.spektrum_ && f.spektrum_->laenge() == laenge;
     };
-    if (&x != &y && x.verwendungen_ <= 1 && y.verwendungen_ <= 1 && !gehalten(x) && !gehalten(y)) {
+    const auto einmal = [&](const Faktor& f) { return f.verwendungen_ <= 1 && !gehalten(f); };
+    if (&x == &y && einmal(x)) {
+        Ntt::quadrat(out, x.x_, laenge, e);
+        return;
+    }
+    if (&x != &y && einmal(x) && einmal(y)) {
         Ntt::produktNacheinander(out, x.x_, y.x_, laenge, e);
+        return;
+    }
+    if (einmal(x) || einmal(y)) {  // the other's transform is held or kept
+        Faktor& frisch = einmal(x) ? x : y;
+        Faktor& anderer = &frisch == &x ? y : x;
+        Ntt::produkt(out, frisch.x_, anderer.spektrum(laenge), e);
         return;
     }
     const Ntt::Spektrum& sx = x.spektrum(laenge);

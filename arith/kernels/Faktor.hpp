@@ -1,7 +1,9 @@
 // A factor that takes part in a given number of products: above the transform
 // threshold it keeps its transform for the next product of the same length, a
 // square costs one transform per prime, and the last product takes its
-// transform's buffer for the inverse transforms.
+// transform's buffer for the inverse transforms. A factor whose transform
+// serves one product alone never keeps it: the product finishes it in the
+// cache (Ntt::produkt of limbs and a spectrum, Ntt::quadrat).
 #pragma once
 
 #include <cstddef>

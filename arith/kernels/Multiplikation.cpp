@@ -73,8 +73,7 @@ void multipliziereNtt(std::span<Limb> out, std::span<const Limb> a, std::span<co
 
 void quadriereNtt(std::span<Limb> out, std::span<const Limb> a) {
     assert(out.size() == 2 * a.size() && out.size() <= Ntt::kMaxLaenge + 1);
-    Ntt::Spektrum sa(a, Ntt::laengeFuer(2 * a.size() - 1));
-    Ntt::produkt(out, std::move(sa), sa);
+    Ntt::quadrat(out, a, Ntt::laengeFuer(2 * a.size() - 1));
 }
 
 void multipliziere(std::span<Limb> out, std::span<const Limb> a, std::span<const Limb> b) {

@@ -156,7 +156,8 @@ namespace {
 // the coefficients back at the same places. No twiddle factors join the two
 // dimensions, which is why the rows need no longer roots of unity.
 struct Form {
-    std::size_t laenge, zeilen, spalten, abstand, block;  // c m, c, m, row and prime apart
+    std::size_t laenge, zeilen, spalten, abstand,
+        block;  // c m, c, m, row and prime apart
     explicit Form(std::size_t l)
         : laenge(l),
           zeilen(l >> std::countr_zero(l)),
@@ -210,34 +211,159 @@ void inStuecken(std::size_t einheiten, std::size_t bloecke, std::size_t breite, 
     inStuecken(einheiten, bloecke, breite, f, 1, schritt);
 }
 
-// The forward transforms of every row w + e m; obenNull (one row per prime)
-// as for Rechenwerk::vorwaertsObenNull.
-void vorwaertsAlle(const Rechenwerk& r, std::uint32_t* w, const Form& form, bool obenNull, const Tafeln& t,
-                   unsigned f, Primen primen = {}) {
+// Where the limbs of x go in the rows: row r, column j holds the
+// coefficient k = j + tau m, tau = (r - j) m^-1 mod c (k = r mod c and k = j
+// mod m), and 0 where k is past x. Along a row tau steps down by m^-1 mod c:
+// a run of a row is read from c runs of x. Limbs are below 10^9 < 2p, a
+// residue for every prime.
+class Verteilung {
+public:
+    Verteilung(std::span<const Limb> x, const Form& form) : x_(x), form_(form) {
+        const std::size_t c = form.zeilen, m = form.spalten;
+        while (c > 1 && m % c * mInv_ % c != 1) ++mInv_;
+    }
+
+    std::span<const Limb> limbs() const noexcept { return x_; }
+
+    // ziel[j - j0] := row r at column j for j0 <= j < j1.
+    void hole(std::uint32_t* ziel, std::size_t r, std::size_t j0, std::size_t j1) const {
+        const std::size_t c = form_.zeilen, m = form_.spalten;
+        if (c == 1) {
+            const std::size_t bis = std::clamp(x_.size(), j0, j1);
+            if (x_.size() > j0) std::copy(x_.begin() + j0, x_.begin() + bis, ziel);
+            std::fill(ziel + (bis - j0), ziel + (j1 - j0), 0);
+            return;
+        }
+        std::size_t tau = (r + c - j0 % c) % c * mInv_ % c;
+        for (std::size_t j = j0; j < j1; ++j) {
+            const std::size_t k = j + tau * m;
+            ziel[j - j0] = k < x_.size() ? x_[k] : 0;
+            tau = tau >= mInv_ ? tau - mInv_ : tau + c - mInv_;
+        }
+    }
+
+private:
+    std::span<const Limb> x_;
+    const Form& form_;
+    std::size_t mInv_ = 1;
+};
+
+// The rows of x into the planes k < ebenen at w + k primBlock; with obenNull
+// the upper half of a row is left alone.
+void setze(std::uint32_t* w, const Verteilung& x, const Form& form, std::size_t ebenen, bool obenNull,
+           unsigned f) {
+    if (form.zeilen == 1) {
+        inStuecken(ebenen, 1, obenNull ? form.laenge / 2 : form.laenge, f,
+                   [&](std::size_t i, std::size_t, std::size_t j0, std::size_t j1) {
+                       x.hole(w + i * form.block + j0, 0, j0, j1);
+                   });
+        return;
+    }
+    inStuecken(form.zeilen, 1, form.spalten, f,
+               [&](std::size_t r, std::size_t, std::size_t j0, std::size_t j1) {
+                   std::uint32_t* zeile = w + r * form.abstand;
+                   x.hole(zeile + j0, r, j0, j1);
+                   for (std::size_t i = 1; i < ebenen; ++i)
+                       std::copy(zeile + j0, zeile + j1, zeile + i * form.block + j0);
+               });
+}
+
+// Where a first stage finds the values of x at row r, columns j0 + i
+// abstand + [0, j1 - j0) for i < teile: value i abstand + j at von[i
+// vonAbstand + j - j0]. In x itself where it holds them as they are (one row,
+// none past its end), else copied into puffer, kStueck apart.
+struct Quelle {
+    const std::uint32_t* von;
+    std::size_t vonAbstand;
+};
+Quelle quelleFuer(const Verteilung& x, const Form& form, std::size_t r, std::size_t j0, std::size_t j1,
+                  std::size_t teile, std::size_t abstand, std::uint32_t* puffer) {
+    assert(j1 - j0 <= kStueck);
+    if (form.zeilen == 1 && j1 + (teile - 1) * abstand <= x.limbs().size())
+        return {x.limbs().data() + j0, abstand};
+    for (std::size_t i = 0; i < teile; ++i)
+        x.hole(puffer + i * kStueck, r, j0 + i * abstand, j1 + i * abstand);
+    return {puffer, kStueck};
+}
+
+// The forward passes over memory of every row w + e m, down to the blocks
+// that a thread takes whole; returns their length, the row's on one thread.
+// obenNull (one row per prime) as for Rechenwerk::vorwaertsObenNull, and
+// still to be done by the blocks where it stays true. With x, the rows are
+// x's (setze) and not yet in w. On several threads their first pass then
+// reads them from x, piece by piece through the cache, rather than after
+// setze has written them into w: one pass of writing and one of reading
+// fewer for every plane.
+std::size_t vorwaertsOben(const Rechenwerk& r, std::uint32_t* w, const Form& form, bool& obenNull,
+                          const Tafeln& t, unsigned f, Primen primen = {}, const Verteilung* x = nullptr) {
     const std::size_t m = form.spalten, a = form.abstand;
     std::size_t n = m, bloecke = 1;
+    if (x != nullptr && !(f > 1 && (obenNull || n > kBlockGrenze))) {
+        setze(w, *x, form, primen.anzahl, obenNull, f);
+        x = nullptr;
+    }
     if (f > 1 && obenNull) {
         const std::size_t h = n / 2;
         inStuecken(primen.einheiten(form), 1, h, f,
                    [&](std::size_t e, std::size_t, std::size_t j0, std::size_t j1) {
                        const std::size_t i = primen.prim(e, form);
-                       r.obenNullStufe(w + e * a, h, j0, j1, kPrimzahlen[i], t[i]);
+                       alignas(64) std::array<std::uint32_t, kStueck> puffer;
+                       const Quelle q = x != nullptr ? quelleFuer(*x, form, 0, j0, j1, 1, 0, puffer.data())
+                                                     : Quelle{w + e * a + j0, 0};
+                       r.obenNullStufe(w + e * a, q.von, h, j0, j1, kPrimzahlen[i], t[i]);
                    });
-        n = h, bloecke = 2, obenNull = false;
+        n = h, bloecke = 2, obenNull = false, x = nullptr;
     }
     while (f > 1 && n > kBlockGrenze) {
         const std::size_t q = n / 4;
         inStuecken(primen.einheiten(form), bloecke, q, f, form.zeilen,
                    [&](std::size_t e, std::size_t b, std::size_t j0, std::size_t j1) {
                        const std::size_t i = primen.prim(e, form);
-                       r.vierVorwaerts(w + e * a + b * n, q, j0, j1, kPrimzahlen[i], t[i]);
+                       std::uint32_t* block = w + e * a + b * n;
+                       alignas(64) std::array<std::uint32_t, 4 * kStueck> puffer;
+                       const Quelle quelle =
+                           x != nullptr ? quelleFuer(*x, form, e % form.zeilen, j0, j1, 4, q, puffer.data())
+                                        : Quelle{block + j0, q};
+                       r.vierVorwaerts(block, quelle.von, quelle.vonAbstand, q, j0, j1, kPrimzahlen[i], t[i]);
                    });
-        n = q, bloecke *= 4;
+        n = q, bloecke *= 4, x = nullptr;
     }
+    return n;
+}
+
+// The forward transforms of every row w + e m; the rest as for vorwaertsOben.
+void vorwaertsAlle(const Rechenwerk& r, std::uint32_t* w, const Form& form, bool obenNull, const Tafeln& t,
+                   unsigned f, Primen primen = {}, const Verteilung* x = nullptr) {
+    const std::size_t n = vorwaertsOben(r, w, form, obenNull, t, f, primen, x), bloecke = form.spalten / n;
     jedes(primen.einheiten(form) * bloecke, f, [&](std::size_t k) {
         const std::size_t e = k / bloecke, i = primen.prim(e, form);
-        (obenNull ? r.vorwaertsObenNull : r.vorwaerts)(w + e * a + k % bloecke * n, n, kPrimzahlen[i], t[i]);
+        (obenNull ? r.vorwaertsObenNull : r.vorwaerts)(w + e * form.abstand + k % bloecke * n, n,
+                                                       kPrimzahlen[i], t[i]);
     });
+}
+
+// The length of the blocks that the inverse transforms take whole on a
+// thread, the row's on one thread.
+std::size_t rueckwaertsBlock(const Form& form, unsigned f) {
+    std::size_t n = form.spalten;
+    while (f > 1 && n > kBlockGrenze) n /= 4;
+    return n;
+}
+
+// The inverse passes over memory of every row w + e m, from the blocks of
+// length n on.
+void rueckwaertsOben(const Rechenwerk& r, std::uint32_t* w, const Form& form, const Tafeln& t, unsigned f,
+                     std::size_t n) {
+    const Primen primen;
+    for (std::size_t bloecke = form.spalten / n; n < form.spalten; n *= 4) {
+        const std::size_t q = n;
+        bloecke /= 4;
+        inStuecken(primen.einheiten(form), bloecke, q, f, form.zeilen,
+                   [&](std::size_t e, std::size_t b, std::size_t j0, std::size_t j1) {
+                       const std::size_t i = primen.prim(e, form);
+                       r.vierRueckwaerts(w + e * form.abstand + b * 4 * q, q, j0, j1, kPrimzahlen[i], t[i]);
+                   });
+    }
 }
 
 // The values of two spectra whose product the inverse transforms take
@@ -252,24 +378,49 @@ struct Faktoren {
 void rueckwaertsAlle(const Rechenwerk& r, std::uint32_t* w, const Form& form, const Tafeln& t, unsigned f,
                      Faktoren faktoren = {}) {
     const Primen primen;
-    const std::size_t m = form.spalten, a = form.abstand;
-    std::size_t n = m, bloecke = 1;
-    while (f > 1 && n > kBlockGrenze) n /= 4, bloecke *= 4;
+    const std::size_t n = rueckwaertsBlock(form, f), bloecke = form.spalten / n;
     jedes(primen.einheiten(form) * bloecke, f, [&](std::size_t k) {
-        const std::size_t e = k / bloecke, i = primen.prim(e, form), stelle = e * a + k % bloecke * n;
+        const std::size_t e = k / bloecke, i = primen.prim(e, form),
+                          stelle = e * form.abstand + k % bloecke * n;
         if (faktoren.x != nullptr)
             r.punktweise(w + stelle, faktoren.x + stelle, faktoren.y + stelle, n, kPrimzahlen[i]);
         r.rueckwaerts(w + stelle, n, kPrimzahlen[i], t[i]);
     });
-    for (; n < m; n *= 4) {
-        const std::size_t q = n;
-        bloecke /= 4;
-        inStuecken(primen.einheiten(form), bloecke, q, f, form.zeilen,
-                   [&](std::size_t e, std::size_t b, std::size_t j0, std::size_t j1) {
-                       const std::size_t i = primen.prim(e, form);
-                       r.vierRueckwaerts(w + e * a + b * 4 * q, q, j0, j1, kPrimzahlen[i], t[i]);
-                   });
-    }
+    rueckwaertsOben(r, w, form, t, f, n);
+}
+
+// The middle of a product whose one factor's transform serves it alone: w
+// holds that factor after vorwaertsOben, which left blocks of nVor to do
+// (obenNull as it left it); y holds the other's spectrum, or is w for a
+// square. Every span of max(nVor, nRueck) columns of one prime, across the
+// c rows, is one thread's: it finishes the forward transforms of its blocks,
+// takes the product with y there (value by value, or as polynomials of the
+// rows), and starts the inverse transforms of blocks of nRueck
+// (rueckwaertsBlock), all in the cache. The spectrum is thus neither written
+// after its forward transform nor read for the product: two passes over
+// memory fewer than vorwaertsAlle and rueckwaertsAlle with the product
+// between them. The inverse passes (rueckwaertsOben) follow.
+void verbunden(const Rechenwerk& r, std::uint32_t* w, const std::uint32_t* y, const Form& form,
+               const Tafeln& t, unsigned f, std::size_t nVor, bool obenNull, std::size_t nRueck) {
+    const std::size_t c = form.zeilen, a = form.abstand, breite = std::max(nVor, nRueck);
+    const std::size_t spannen = form.spalten / breite;
+    jedes(3 * spannen, f, [&](std::size_t k) {
+        const std::size_t i = k / spannen, start = i * form.block + k % spannen * breite;
+        const Primzahl& p = kPrimzahlen[i];
+        for (std::size_t zeile = 0; zeile < c; ++zeile) {
+            for (std::size_t j = 0; j < breite; j += nVor)
+                (obenNull ? r.vorwaertsObenNull : r.vorwaerts)(w + start + zeile * a + j, nVor, p, t[i]);
+        }
+        if (c == 1) {
+            r.punktweise(w + start, w + start, y + start, breite, p);
+        } else {
+            r.faltung(w + start, w + start, y + start, a, c, 0, breite, p);
+        }
+        for (std::size_t zeile = 0; zeile < c; ++zeile) {
+            for (std::size_t j = 0; j < breite; j += nRueck)
+                r.rueckwaerts(w + start + zeile * a + j, nRueck, p, t[i]);
+        }
+    });
 }
 
 constexpr std::size_t kBlock = 1024;  // a multiple of every kernel's lanes
@@ -400,40 +551,6 @@ bool obenNullFuer(std::size_t limbs, const Form& form, const Rechenwerk& r) {
     return form.zeilen == 1 && limbs <= form.laenge / 2 && form.laenge >= 2 * r.mindestlaenge;
 }
 
-// The limbs of x (below 10^9 < 2p, a residue for every prime) into the
-// planes k < ebenen at w + k primBlock; with obenNull the upper half of a row
-// is left alone.
-void setze(std::uint32_t* w, std::span<const Limb> x, const Form& form, std::size_t ebenen, bool obenNull,
-           unsigned f) {
-    const std::size_t c = form.zeilen, m = form.spalten, laenge = form.laenge;
-    if (c == 1) {
-        inStuecken(ebenen, 1, obenNull ? laenge / 2 : laenge, f,
-                   [&](std::size_t i, std::size_t, std::size_t j0, std::size_t j1) {
-                       std::uint32_t* ebene = w + i * laenge;
-                       const std::size_t bis = std::clamp(x.size(), j0, j1);
-                       if (x.size() > j0) std::copy(x.begin() + j0, x.begin() + bis, ebene + j0);
-                       std::fill(ebene + bis, ebene + j1, 0);
-                   });
-        return;
-    }
-    // Row r, column j holds the coefficient k = j + tau m, tau = (r - j) m^-1
-    // mod c (k = r mod c and k = j mod m). Along a row tau steps down by
-    // m^-1 mod c: each row is written as a run, read from c runs of x.
-    std::size_t mInv = 1;
-    while (m % c * mInv % c != 1) ++mInv;
-    inStuecken(c, 1, m, f, [&](std::size_t r, std::size_t, std::size_t j0, std::size_t j1) {
-        std::uint32_t* zeile = w + r * form.abstand;
-        std::size_t tau = (r + c - j0 % c) % c * mInv % c;
-        for (std::size_t j = j0; j < j1; ++j) {
-            const std::size_t k = j + tau * m;
-            zeile[j] = k < x.size() ? x[k] : 0;
-            tau = tau >= mInv ? tau - mInv : tau + c - mInv;
-        }
-        for (std::size_t i = 1; i < ebenen; ++i)
-            std::copy(zeile + j0, zeile + j1, zeile + i * form.block + j0);
-    });
-}
-
 // Checks out's size for a product of factors of xLimbs and yLimbs limbs;
 // writes an exact product with a factor 0 at once and returns true then.
 bool nullProdukt(std::span<Limb> out, std::size_t xLimbs, std::size_t yLimbs,
@@ -496,12 +613,30 @@ void multipliziere(std::span<Limb> out, const Spektrum& x, const Spektrum& y, st
     }
 }
 
+// out := x y for x whose transform serves this product alone, y the values
+// of the other's spectrum, or nullptr for x x (verbunden).
+void einmal(std::span<Limb> out, std::span<const Limb> x, const std::uint32_t* y, std::size_t laenge,
+            Ergebnis e, const Rechenwerk& r) {
+    const Form form(laenge);
+    const unsigned f = faedenFuer(laenge);
+    const Tafeln t(form.spalten);
+    bool obenNull = obenNullFuer(x.size(), form, r);
+    const Verteilung von(x, form);
+    Puffer w(3 * form.block);
+    const std::size_t nVor = vorwaertsOben(r, w.data(), form, obenNull, t, f, {}, &von);
+    const std::size_t nRueck = rueckwaertsBlock(form, f);
+    verbunden(r, w.data(), y != nullptr ? y : w.data(), form, t, f, nVor, obenNull, nRueck);
+    rueckwaertsOben(r, w.data(), form, t, f, nRueck);
+    zusammensetzen(out, r, w.data(), e == Ergebnis::Exakt ? out.size() - 1 : out.size(), form, e, f);
+}
+
 // The cost of a product at length c m relative to others, in nanoseconds:
 // per value about 1 ns for each of the log2 m stages of the transforms and 2 ns
 // for each of the c products of the pointwise step.
-//   Measured 2026-12-30, AMD EPYC Zen 3, AVX2, one core of 15 shared with other work, g++ 12 -O3:
-//   kernel-bench --benchmark_filter='zeilenQuadrat' --benchmark_repetitions=3
-//   (ns per value at m = 2^18: c = 1: 18, 3: 23, 5: 38, 9: 44, 17: 60, 31: 82)
+//   Measured 2026-12-30, AMD EPYC Zen 3, AVX2, one core of 15 shared with other
+//   work, g++ 12 -O3: kernel-bench --benchmark_filter='zeilenQuadrat'
+//   --benchmark_repetitions=3 (ns per value at m = 2^18: c = 1: 18, 3: 23, 5:
+//   38, 9: 44, 17: 60, 31: 82)
 std::size_t kosten(std::size_t c, std::size_t m) {
     return c * m * (static_cast<std::size_t>(std::countr_zero(m)) + 2 * c);
 }
@@ -552,8 +687,8 @@ Spektrum::Spektrum(std::span<const Limb> x, std::size_t laenge, const Rechenwerk
     const unsigned f = faedenFuer(laenge);
     const Tafeln t(form.spalten);
     const bool obenNull = obenNullFuer(x.size(), form, r);
-    setze(werte_.data(), x, form, 3, obenNull, f);
-    vorwaertsAlle(r, werte_.data(), form, obenNull, t, f);
+    const Verteilung von(x, form);
+    vorwaertsAlle(r, werte_.data(), form, obenNull, t, f, {}, &von);
 }
 
 void produkt(std::span<Limb> out, const Spektrum& x, const Spektrum& y, Ergebnis e) {
@@ -562,6 +697,19 @@ void produkt(std::span<Limb> out, const Spektrum& x, const Spektrum& y, Ergebnis
 
 void produkt(std::span<Limb> out, Spektrum&& x, const Spektrum& y, Ergebnis e) {
     multipliziere(out, x, y, x.werte_.data(), e);
+}
+
+void produkt(std::span<Limb> out, std::span<const Limb> x, const Spektrum& y, Ergebnis e) {
+    assert(x.size() <= y.laenge());
+    if (nullProdukt(out, x.size(), y.limbs(), y.laenge(), e)) return;
+    einmal(out, x, y.werte(0), y.laenge(), e, y.rechenwerk());
+}
+
+void quadrat(std::span<Limb> out, std::span<const Limb> x, std::size_t laenge, Ergebnis e,
+             const Rechenwerk& r) {
+    assert(x.size() <= laenge && istLaenge(laenge, r));
+    if (nullProdukt(out, x.size(), x.size(), laenge, e)) return;
+    einmal(out, x, nullptr, laenge, e, r);
 }
 
 // Prime by prime: x's transform goes into the plane of the product's residues
@@ -575,13 +723,12 @@ void produktNacheinander(std::span<Limb> out, std::span<const Limb> x, std::span
     const unsigned f = faedenFuer(laenge);
     const Tafeln t(form.spalten);
     const bool obenNullX = obenNullFuer(x.size(), form, r), obenNullY = obenNullFuer(y.size(), form, r);
+    const Verteilung vonX(x, form), vonY(y, form);
     Puffer ziel(3 * form.block), zweiter(form.block);
     for (std::size_t i = 0; i < 3; ++i) {
         std::uint32_t *z = ziel.data() + i * form.block, *w = zweiter.data();
-        setze(z, x, form, 1, obenNullX, f);
-        vorwaertsAlle(r, z, form, obenNullX, t, f, {i, 1});
-        setze(w, y, form, 1, obenNullY, f);
-        vorwaertsAlle(r, w, form, obenNullY, t, f, {i, 1});
+        vorwaertsAlle(r, z, form, obenNullX, t, f, {i, 1}, &vonX);
+        vorwaertsAlle(r, w, form, obenNullY, t, f, {i, 1}, &vonY);
         werteMultiplizieren(r, z, z, w, form, {i, 1}, f);
     }
     zurueck(out, r, ziel.data(), form, t, e, f);

@@ -86,6 +86,15 @@ private:
 void produkt(std::span<Limb> out, const Spektrum& x, const Spektrum& y, Ergebnis e = Ergebnis::Exakt);
 void produkt(std::span<Limb> out, Spektrum&& x, const Spektrum& y, Ergebnis e = Ergebnis::Exakt);
 
+// For a factor x whose transform serves this product alone: x y with y's
+// spectrum, and x x. x's transform is not kept but finished block by block
+// in the cache, where the product and the first inverse stages follow at
+// once, which saves two passes over its values in memory. x.size() <=
+// laenge, istLaenge(laenge, r), y.laenge() == laenge; out as for produkt.
+void produkt(std::span<Limb> out, std::span<const Limb> x, const Spektrum& y, Ergebnis e = Ergebnis::Exakt);
+void quadrat(std::span<Limb> out, std::span<const Limb> x, std::size_t laenge, Ergebnis e = Ergebnis::Exakt,
+             const Rechenwerk& r = standardRechenwerk());
+
 // x y for factors that take part in no other product, with less memory than
 // two spectra: the residues of x y and one prime's transform of y, four
 // thirds of a spectrum. x.size(), y.size() <= laenge, istLaenge(laenge, r);

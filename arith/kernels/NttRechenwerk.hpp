@@ -29,13 +29,15 @@ struct Rechenwerk {
     // stages of vorwaerts (rueckwaerts: the two last) on a block of 4q, and the
     // first stage of vorwaertsObenNull on a block of 2h. A block at least four
     // times the smallest length takes these stages, so running them and then
-    // the sub-blocks gives the very residues of the whole.
-    void (*vierVorwaerts)(std::uint32_t* x, std::size_t q, std::size_t j0, std::size_t j1, const Primzahl& p,
-                          const Drehfaktoren& t);
+    // the sub-blocks gives the very residues of the whole. The forward ones
+    // read value i q + j (i h + j) at von[i abstand + j - j0], which is
+    // x + j0 with abstand q in place, or values that go into x only now.
+    void (*vierVorwaerts)(std::uint32_t* x, const std::uint32_t* von, std::size_t abstand, std::size_t q,
+                          std::size_t j0, std::size_t j1, const Primzahl& p, const Drehfaktoren& t);
     void (*vierRueckwaerts)(std::uint32_t* x, std::size_t q, std::size_t j0, std::size_t j1,
                             const Primzahl& p, const Drehfaktoren& t);
-    void (*obenNullStufe)(std::uint32_t* x, std::size_t h, std::size_t j0, std::size_t j1, const Primzahl& p,
-                          const Drehfaktoren& t);
+    void (*obenNullStufe)(std::uint32_t* x, const std::uint32_t* von, std::size_t h, std::size_t j0,
+                          std::size_t j1, const Primzahl& p, const Drehfaktoren& t);
     // The c rows of m values of x and y as polynomials in u modulo u^c - 1,
     // multiplied value by value: z_r := sum_s x_s y_(r-s mod c) 2^-32 mod p
     // for j0 <= j < j1; entries in [0, 2p); z may be x or y.

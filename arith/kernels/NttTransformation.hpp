@@ -85,7 +85,7 @@ public:
             o.blattVorwaerts(x, t);
         } else if (n >= 4 * Ops::kBlatt) {
             const std::size_t q = n / 4;
-            radix4Vorwaerts(o, x, q, 0, q, t);
+            radix4Vorwaerts(o, x, x, q, q, 0, q, t);
             for (std::size_t i = 0; i < 4; ++i) vorwaerts(o, x + i * q, q, t);
         } else {
             const std::size_t h = n / 2;
@@ -100,17 +100,22 @@ public:
     // on as they would (two stages of radix 4 are two stages of radix 2).
     static void vorwaertsObenNull(const Ops& o, std::uint32_t* x, std::size_t n, const Drehfaktoren& t) {
         const std::size_t h = n / 2;
-        obenNullStufe(o, x, h, 0, h, t);
+        obenNullStufe(o, x, x, h, 0, h, t);
         vorwaerts(o, x, h, t);
         vorwaerts(o, x + h, h, t);
     }
 
-    // The first stage of vorwaertsObenNull on a block of 2h for j0 <= j < j1.
-    static void obenNullStufe(const Ops& o, std::uint32_t* x, std::size_t h, std::size_t j0, std::size_t j1,
-                              const Drehfaktoren& t) {
+    // The first stage of vorwaertsObenNull on a block of 2h for j0 <= j < j1,
+    // value j read from von[j - j0]: von is x + j0 in place, or values not
+    // yet in x, which then go there too.
+    static void obenNullStufe(const Ops& o, std::uint32_t* x, const std::uint32_t* von, std::size_t h,
+                              std::size_t j0, std::size_t j1, const Drehfaktoren& t) {
         const Stufe& s = t.stufe(h);
+        const bool kopieren = von != x + j0;
         for (std::size_t j = j0; j < j1; j += kLanes) {
-            o.store(x + h + j, o.shoup(o.load(x + j), o.load(s.w + j), o.load(s.ws + j)));
+            const V u = o.load(von + (j - j0));
+            if (kopieren) o.store(x + j, u);
+            o.store(x + h + j, o.shoup(u, o.load(s.w + j), o.load(s.ws + j)));
         }
     }
 
@@ -132,13 +137,17 @@ public:
     // Stages of half width 2q and q on a block of 4q for j0 <= j < j1: (x0, x2)
     // and (x1, x3) with w_{4q}^j and w_{4q}^{j+q} (level 2q), then (x0, x1) and
     // (x2, x3) with w_{2q}^j (level q). The parallel transform runs the upper
-    // stages of long blocks by ranges of j.
-    static void radix4Vorwaerts(const Ops& o, std::uint32_t* x, std::size_t q, std::size_t j0, std::size_t j1,
-                                const Drehfaktoren& t) {
+    // stages of long blocks by ranges of j. Forward, value i q + j is read from
+    // von[i abstand + j - j0]: in place von is x + j0 and abstand q; the
+    // parallel transform's first pass reads the values from the limbs (or a
+    // copy of them) instead of having them written into x first.
+    static void radix4Vorwaerts(const Ops& o, std::uint32_t* x, const std::uint32_t* von, std::size_t abstand,
+                                std::size_t q, std::size_t j0, std::size_t j1, const Drehfaktoren& t) {
         const Stufe &s1 = t.stufe(2 * q), &s2 = t.stufe(q);
         for (std::size_t j = j0; j < j1; j += kLanes) {
-            V x0 = o.load(x + j), x1 = o.load(x + j + q), x2 = o.load(x + j + 2 * q),
-              x3 = o.load(x + j + 3 * q);
+            const std::uint32_t* v = von + (j - j0);
+            V x0 = o.load(v), x1 = o.load(v + abstand), x2 = o.load(v + 2 * abstand),
+              x3 = o.load(v + 3 * abstand);
             const V w2 = o.load(s2.w + j), w2s = o.load(s2.ws + j);
             S::gs(o, x0, x2, o.load(s1.w + j), o.load(s1.ws + j));
             S::gs(o, x1, x3, o.load(s1.w + q + j), o.load(s1.ws + q + j));
@@ -254,17 +263,17 @@ struct Einstiege {
     static void rueckwaerts(std::uint32_t* x, std::size_t n, const Primzahl& p, const Drehfaktoren& t) {
         Transformation<Ops>::rueckwaerts(Ops(p), x, n, t);
     }
-    static void vierVorwaerts(std::uint32_t* x, std::size_t q, std::size_t j0, std::size_t j1,
-                              const Primzahl& p, const Drehfaktoren& t) {
-        Transformation<Ops>::radix4Vorwaerts(Ops(p), x, q, j0, j1, t);
+    static void vierVorwaerts(std::uint32_t* x, const std::uint32_t* von, std::size_t abstand, std::size_t q,
+                              std::size_t j0, std::size_t j1, const Primzahl& p, const Drehfaktoren& t) {
+        Transformation<Ops>::radix4Vorwaerts(Ops(p), x, von, abstand, q, j0, j1, t);
     }
     static void vierRueckwaerts(std::uint32_t* x, std::size_t q, std::size_t j0, std::size_t j1,
                                 const Primzahl& p, const Drehfaktoren& t) {
         Transformation<Ops>::radix4Rueckwaerts(Ops(p), x, q, j0, j1, t);
     }
-    static void obenNullStufe(std::uint32_t* x, std::size_t h, std::size_t j0, std::size_t j1,
-                              const Primzahl& p, const Drehfaktoren& t) {
-        Transformation<Ops>::obenNullStufe(Ops(p), x, h, j0, j1, t);
+    static void obenNullStufe(std::uint32_t* x, const std::uint32_t* von, std::size_t h, std::size_t j0,
+                              std::size_t j1, const Primzahl& p, const Drehfaktoren& t) {
+        Transformation<Ops>::obenNullStufe(Ops(p), x, von, h, j0, j1, t);
     }
     static void falte(std::uint32_t* z, const std::uint32_t* x, const std::uint32_t* y, std::size_t m,
                       std::size_t c, std::size_t j0, std::size_t j1, const Primzahl& p) {

@@ -199,26 +199,44 @@ TEST(Faeden, LineareDurchlaeufeJedeFadenzahlGleich) {
     setzeFaeden(0);
 }
 
-// Transforms of several rows, at lengths of the parallel transform (rows
-// long enough for passes over blocks on several threads among them) and past
-// the longest row, the latter when the run is not instrumented (its
-// exactness is NttTest's).
-TEST(Faeden, ZeilenJedeFadenzahlGleich) {
+// The transform's products at lengths of the parallel transform, on both
+// instruction sets: one row and several, rows long enough for passes over
+// memory on several threads (one and two such passes, with and without the
+// zero upper half, so that the blocks the forward transform leaves are
+// shorter, as long as and longer than those the inverse one starts with);
+// by two spectra, by one factor transformed for the one product, and
+// squares that way. Past the longest row too, when the run is not
+// instrumented (its exactness is NttTest's).
+TEST(Faeden, TransformJedeFadenzahlGleich) {
     std::mt19937_64 zufall(13);
-    for (const std::size_t laenge : {std::size_t{3} << 15, std::size_t{9} << 13, std::size_t{3} << 19}) {
-        const Limbfolge a = operand(zufall, laenge / 2, Muster::Zufall),
-                        b = operand(zufall, laenge / 2, Muster::Laeufe);
-        const auto produktBei = [&](unsigned n) {
+    for (const std::size_t laenge : {std::size_t{1} << 19, std::size_t{1} << 20, std::size_t{3} << 15,
+                                     std::size_t{9} << 13, std::size_t{3} << 19}) {
+        // a fills more than half of the length, b and the square less.
+        const Limbfolge a = operand(zufall, laenge / 2 + 1, Muster::Zufall),
+                        b = operand(zufall, laenge / 2 - 1, Muster::Laeufe);
+        const auto produkteBei = [&](unsigned n, const Ntt::Rechenwerk& r) {
             setzeFaeden(n);
-            const Ntt::Spektrum sa(a, laenge), sb(b, laenge);
-            Limbfolge out(a.size() + b.size());
-            Ntt::produkt(out, sa, sb);
+            const Ntt::Spektrum sa(a, laenge, r), sb(b, laenge, r);
+            std::array<Limbfolge, 4> out = {Limbfolge(a.size() + b.size()), Limbfolge(a.size() + b.size()),
+                                            Limbfolge(2 * b.size()), Limbfolge(2 * b.size())};
+            Ntt::produkt(out[0], sa, sb);
+            Ntt::produkt(out[1], a, sb);
+            Ntt::produkt(out[2], sb, sb);
+            Ntt::quadrat(out[3], b, laenge, Ntt::Ergebnis::Exakt, r);
             return out;
         };
-        const Limbfolge einFaden = produktBei(1);
-        EXPECT_EQ(wert(einFaden), gmpProdukt(a, b)) << laenge;
-        for (const unsigned n : {2u, 3u, verfuegbareKerne()})
-            EXPECT_EQ(produktBei(n), einFaden) << n << ", " << laenge;
+        const mpz_class ab = gmpProdukt(a, b);
+        for (const Ntt::Rechenwerk* r : rechenwerke()) {
+            // The slower one where the processor has both, at the shortest
+            // row with passes over memory only.
+            if (r != &Ntt::standardRechenwerk() && laenge != std::size_t{1} << 19) continue;
+            const auto einFaden = produkteBei(1, *r);
+            EXPECT_EQ(wert(einFaden[0]), ab) << r->name << ", " << laenge;
+            EXPECT_EQ(einFaden[1], einFaden[0]) << r->name << ", " << laenge;
+            EXPECT_EQ(einFaden[3], einFaden[2]) << r->name << ", " << laenge;
+            for (const unsigned n : {2u, 3u, verfuegbareKerne()})
+                EXPECT_EQ(produkteBei(n, *r), einFaden) << r->name << ", " << n << ", " << laenge;
+        }
     }
     if (!kSanitizer) {
         const Limbfolge a = operand(zufall, Ntt::kMaxZeile / 2 + 1, Muster::Zufall);

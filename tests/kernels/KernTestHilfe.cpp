@@ -32,4 +32,12 @@ Limbfolge operand(std::mt19937_64& zufall, std::size_t n, Muster muster) {
     return r;
 }
 
+std::vector<const Ntt::Rechenwerk*> rechenwerke() {
+    std::vector<const Ntt::Rechenwerk*> r = {&Ntt::kSkalar};
+#if defined(__x86_64__)
+    if (__builtin_cpu_supports("avx2")) r.push_back(&Ntt::kAvx2);
+#endif
+    return r;
+}
+
 }  // namespace LangZahlRechnen::Kern::Test

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Kerne.hpp"
+#include "NttRechenwerk.hpp"
 #include "Orakel.hpp"
 
 namespace LangZahlRechnen::Kern::Test {
@@ -22,5 +23,8 @@ mpz_class gmpWurzel(std::span<const Limb> a);
 // and long runs of zero and of B - 1 limbs between random ones.
 enum class Muster { Zufall, AlleNeunen, Laeufe };
 Limbfolge operand(std::mt19937_64& zufall, std::size_t n, Muster muster);
+
+// The transform's instruction sets that this processor runs.
+std::vector<const Ntt::Rechenwerk*> rechenwerke();
 
 }  // namespace LangZahlRechnen::Kern::Test

@@ -17,14 +17,6 @@ namespace {
 using Ntt::Ergebnis;
 using Ntt::Spektrum;
 
-std::vector<const Ntt::Rechenwerk*> rechenwerke() {
-    std::vector<const Ntt::Rechenwerk*> r = {&Ntt::kSkalar};
-#if defined(__x86_64__)
-    if (__builtin_cpu_supports("avx2")) r.push_back(&Ntt::kAvx2);
-#endif
-    return r;
-}
-
 // The value of x modulo m.
 mpz_class rest(const mpz_class& x, const mpz_class& m) {
     mpz_class r;
@@ -35,17 +27,23 @@ mpz_class rest(const mpz_class& x, const mpz_class& m) {
 TEST(Ntt, BeideRechenwerkeExaktUndGleich) {
     std::mt19937_64 zufall(9);
     for (const std::size_t laenge : {64, 128, 256, 512, 4096, 1 << 15, 3 * 64, 5 * 256, 9 * 1024, 31 * 64}) {
-        // Factors filling the length exactly (la + lb - 1 = laenge) and a square.
+        // Factors filling the length exactly (la + lb - 1 = laenge) and a square,
+        // by two spectra and by a factor transformed for the one product.
         const Limbfolge a = operand(zufall, laenge / 2, Muster::Zufall);
         const Limbfolge b = operand(zufall, laenge / 2 + 1, Muster::Laeufe);
         std::vector<Limbfolge> ergebnisse;
         for (const Ntt::Rechenwerk* r : rechenwerke()) {
             const Spektrum sa(a, laenge, *r), sb(b, laenge, *r);
-            Limbfolge produkt(a.size() + b.size()), quadrat(2 * a.size());
+            Limbfolge produkt(a.size() + b.size()), quadrat(2 * a.size()), einmal(a.size() + b.size()),
+                einmalQuadrat(2 * a.size());
             Ntt::produkt(produkt, sa, sb);
             Ntt::produkt(quadrat, sa, sa);
+            Ntt::produkt(einmal, b, sa);
+            Ntt::quadrat(einmalQuadrat, a, laenge, Ergebnis::Exakt, *r);
             EXPECT_EQ(wert(produkt), gmpProdukt(a, b)) << r->name << ", length " << laenge;
             EXPECT_EQ(wert(quadrat), gmpProdukt(a, a)) << r->name << ", length " << laenge;
+            EXPECT_EQ(einmal, produkt) << r->name << ", length " << laenge;
+            EXPECT_EQ(einmalQuadrat, quadrat) << r->name << ", length " << laenge;
             ergebnisse.push_back(produkt);
         }
         for (const Limbfolge& e : ergebnisse) EXPECT_EQ(e, ergebnisse.front()) << "length " << laenge;
@@ -83,12 +81,17 @@ TEST(Ntt, ZyklischModuloBHochLMinus1) {
                 const Limbfolge a = operand(zufall, laenge, m),
                                 b = operand(zufall, laenge - 3, Muster::Zufall);
                 const Spektrum sa(a, laenge, *r), sb(b, laenge, *r);
-                Limbfolge produkt(laenge), quadrat(laenge);
+                Limbfolge produkt(laenge), quadrat(laenge), einmal(laenge), einmalQuadrat(laenge);
                 Ntt::produkt(produkt, sa, sb, Ergebnis::Zyklisch);
                 Ntt::produkt(quadrat, sa, sa, Ergebnis::Zyklisch);
+                Ntt::produkt(einmal, a, sb, Ergebnis::Zyklisch);
+                Ntt::quadrat(einmalQuadrat, a, laenge, Ergebnis::Zyklisch, *r);
                 EXPECT_EQ(rest(wert(produkt), modul), rest(gmpProdukt(a, b), modul))
                     << r->name << ", " << laenge;
                 EXPECT_EQ(rest(wert(quadrat), modul), rest(gmpProdukt(a, a), modul))
+                    << r->name << ", " << laenge;
+                EXPECT_EQ(rest(wert(einmal), modul), rest(wert(produkt), modul)) << r->name << ", " << laenge;
+                EXPECT_EQ(rest(wert(einmalQuadrat), modul), rest(wert(quadrat), modul))
                     << r->name << ", " << laenge;
             }
         }
