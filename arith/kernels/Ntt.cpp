@@ -234,10 +234,14 @@ public:
             std::fill(ziel + (bis - j0), ziel + (j1 - j0), 0);
             return;
         }
+        // The columns j = j0 + s mod c share tau: every c-th of them is read
+        // from one run of x, up to its end.
         std::size_t tau = (r + c - j0 % c) % c * mInv_ % c;
-        for (std::size_t j = j0; j < j1; ++j) {
-            const std::size_t k = j + tau * m;
-            ziel[j - j0] = k < x_.size() ? x_[k] : 0;
+        for (std::size_t s = 0; s < std::min(c, j1 - j0); ++s) {
+            const std::size_t versatz = tau * m, bis = x_.size() > versatz ? x_.size() - versatz : 0;
+            std::size_t j = j0 + s;
+            for (; j < std::min(bis, j1); j += c) ziel[j - j0] = x_[j + versatz];
+            for (; j < j1; j += c) ziel[j - j0] = 0;
             tau = tau >= mInv_ ? tau - mInv_ : tau + c - mInv_;
         }
     }
