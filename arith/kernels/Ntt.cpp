@@ -275,19 +275,71 @@ void setze(std::uint32_t* w, const Verteilung& x, const Form& form, std::size_t 
 // Where a first stage finds the values of x at row r, columns j0 + i
 // abstand + [0, j1 - j0) for i < teile: value i abstand + j at von[i
 // vonAbstand + j - j0]. In x itself where it holds them as they are (one row,
-// none past its end), else copied into puffer, kStueck apart.
+// none past its end), else copied into puffer, pufferAbstand apart.
 struct Quelle {
     const std::uint32_t* von;
     std::size_t vonAbstand;
 };
 Quelle quelleFuer(const Verteilung& x, const Form& form, std::size_t r, std::size_t j0, std::size_t j1,
-                  std::size_t teile, std::size_t abstand, std::uint32_t* puffer) {
-    assert(j1 - j0 <= kStueck);
+                  std::size_t teile, std::size_t abstand, std::uint32_t* puffer, std::size_t pufferAbstand) {
+    assert(j1 - j0 <= pufferAbstand);
     if (form.zeilen == 1 && j1 + (teile - 1) * abstand <= x.limbs().size())
         return {x.limbs().data() + j0, abstand};
     for (std::size_t i = 0; i < teile; ++i)
-        x.hole(puffer + i * kStueck, r, j0 + i * abstand, j1 + i * abstand);
-    return {puffer, kStueck};
+        x.hole(puffer + i * pufferAbstand, r, j0 + i * abstand, j1 + i * abstand);
+    return {puffer, pufferAbstand};
+}
+
+// An upper pass takes a block of n to blocks of n / schrittVon(n): four
+// stages at once (radix 16) where that leaves blocks of at least half
+// kBlockGrenze, else two. A pass of radix 16 is two of radix 4 on pieces of
+// the block held in the core's cache: for j0 <= j < j1 (j1 <= n / 16) the 16
+// runs of values i n/16 + j take the stages of half width n/2 and n/4 on
+// their way from the block into puffer and those of n/8 and n/16 on their
+// way back, so that the block passes through memory once for four stages
+// rather than twice (memory passes traded for passes within the cache, as in
+// D. H. Bailey, FFTs in external or hierarchical memory, J. Supercomputing
+// 4, 1990). Row lengths 2^21 and 2^22 thus take one upper pass each way
+// instead of two, 2^23 two instead of three.
+std::size_t schrittVon(std::size_t n) { return n / 16 >= kBlockGrenze / 2 ? 16 : 4; }
+
+// Runs of a pass of radix 16 that stay in the cache: 16 of 2^11 values, 128 KiB.
+constexpr std::size_t kSechzehnStueck = std::size_t{1} << 11;
+
+// The forward pass of radix 16 on a block of n for j0 <= j < j1; with x, the
+// values come from x's row `zeile` rather than the block (vorwaertsOben).
+void sechzehnVorwaerts(const Rechenwerk& r, std::uint32_t* block, std::size_t n, std::size_t j0,
+                       std::size_t j1, const Verteilung* x, const Form& form, std::size_t zeile,
+                       const Primzahl& p, const Drehfaktoren& t) {
+    const std::size_t q = n / 16, l = kSechzehnStueck;
+    alignas(64) std::array<std::uint32_t, 16 * kSechzehnStueck> puffer;
+    for (std::size_t von = j0; von < j1; von += l) {
+        const std::size_t bis = std::min(j1, von + l);
+        const Quelle quelle = x != nullptr ? quelleFuer(*x, form, zeile, von, bis, 16, q, puffer.data(), l)
+                                           : Quelle{block + von, q};
+        // Half widths n/2 and n/4: the values (s + 4i) q + j, i < 4, for each s.
+        for (std::size_t s = 0; s < 4; ++s)
+            r.vierVorwaerts(puffer.data() + s * l, 4 * l, quelle.von + s * quelle.vonAbstand,
+                            4 * quelle.vonAbstand, 4 * q, s * q + von, s * q + bis, p, t);
+        // Half widths n/8 and n/16 on each quarter b: the values (4b + i) q + j.
+        for (std::size_t b = 0; b < 4; ++b)
+            r.vierVorwaerts(block + b * 4 * q + von, q, puffer.data() + 4 * b * l, l, q, von, bis, p, t);
+    }
+}
+
+// The inverse pass of radix 16, the same stages the other way.
+void sechzehnRueckwaerts(const Rechenwerk& r, std::uint32_t* block, std::size_t n, std::size_t j0,
+                         std::size_t j1, const Primzahl& p, const Drehfaktoren& t) {
+    const std::size_t q = n / 16, l = kSechzehnStueck;
+    alignas(64) std::array<std::uint32_t, 16 * kSechzehnStueck> puffer;
+    for (std::size_t von = j0; von < j1; von += l) {
+        const std::size_t bis = std::min(j1, von + l);
+        for (std::size_t b = 0; b < 4; ++b)
+            r.vierRueckwaerts(puffer.data() + 4 * b * l, l, block + b * 4 * q + von, q, q, von, bis, p, t);
+        for (std::size_t s = 0; s < 4; ++s)
+            r.vierRueckwaerts(block + s * q + von, 4 * q, puffer.data() + s * l, 4 * l, 4 * q, s * q + von,
+                              s * q + bis, p, t);
+    }
 }
 
 // The forward passes over memory of every row w + e m, down to the blocks
@@ -308,29 +360,34 @@ std::size_t vorwaertsOben(const Rechenwerk& r, std::uint32_t* w, const Form& for
     }
     if (f > 1 && obenNull) {
         const std::size_t h = n / 2;
-        inStuecken(primen.einheiten(form), 1, h, f,
-                   [&](std::size_t e, std::size_t, std::size_t j0, std::size_t j1) {
-                       const std::size_t i = primen.prim(e, form);
-                       alignas(64) std::array<std::uint32_t, kStueck> puffer;
-                       const Quelle q = x != nullptr ? quelleFuer(*x, form, 0, j0, j1, 1, 0, puffer.data())
-                                                     : Quelle{w + e * a + j0, 0};
-                       r.obenNullStufe(w + e * a, q.von, h, j0, j1, kPrimzahlen[i], t[i]);
-                   });
+        inStuecken(
+            primen.einheiten(form), 1, h, f, [&](std::size_t e, std::size_t, std::size_t j0, std::size_t j1) {
+                const std::size_t i = primen.prim(e, form);
+                alignas(64) std::array<std::uint32_t, kStueck> puffer;
+                const Quelle q = x != nullptr ? quelleFuer(*x, form, 0, j0, j1, 1, 0, puffer.data(), kStueck)
+                                              : Quelle{w + e * a + j0, 0};
+                r.obenNullStufe(w + e * a, q.von, h, j0, j1, kPrimzahlen[i], t[i]);
+            });
         n = h, bloecke = 2, obenNull = false, x = nullptr;
     }
     while (f > 1 && n > kBlockGrenze) {
-        const std::size_t q = n / 4;
-        inStuecken(primen.einheiten(form), bloecke, q, f, form.zeilen,
+        const std::size_t schritt = schrittVon(n), teil = n / schritt;
+        inStuecken(primen.einheiten(form), bloecke, teil, f, form.zeilen,
                    [&](std::size_t e, std::size_t b, std::size_t j0, std::size_t j1) {
-                       const std::size_t i = primen.prim(e, form);
+                       const std::size_t i = primen.prim(e, form), zeile = e % form.zeilen;
                        std::uint32_t* block = w + e * a + b * n;
+                       if (schritt == 16) {
+                           sechzehnVorwaerts(r, block, n, j0, j1, x, form, zeile, kPrimzahlen[i], t[i]);
+                           return;
+                       }
                        alignas(64) std::array<std::uint32_t, 4 * kStueck> puffer;
                        const Quelle quelle =
-                           x != nullptr ? quelleFuer(*x, form, e % form.zeilen, j0, j1, 4, q, puffer.data())
-                                        : Quelle{block + j0, q};
-                       r.vierVorwaerts(block, quelle.von, quelle.vonAbstand, q, j0, j1, kPrimzahlen[i], t[i]);
+                           x != nullptr ? quelleFuer(*x, form, zeile, j0, j1, 4, teil, puffer.data(), kStueck)
+                                        : Quelle{block + j0, teil};
+                       r.vierVorwaerts(block + j0, teil, quelle.von, quelle.vonAbstand, teil, j0, j1,
+                                       kPrimzahlen[i], t[i]);
                    });
-        n = q, bloecke *= 4, x = nullptr;
+        n = teil, bloecke *= schritt, x = nullptr;
     }
     return n;
 }
@@ -350,22 +407,31 @@ void vorwaertsAlle(const Rechenwerk& r, std::uint32_t* w, const Form& form, bool
 // thread, the row's on one thread.
 std::size_t rueckwaertsBlock(const Form& form, unsigned f) {
     std::size_t n = form.spalten;
-    while (f > 1 && n > kBlockGrenze) n /= 4;
+    while (f > 1 && n > kBlockGrenze) n /= schrittVon(n);
     return n;
 }
 
 // The inverse passes over memory of every row w + e m, from the blocks of
-// length n on.
+// length n (rueckwaertsBlock) on: the forward passes without the zero upper
+// half, backwards.
 void rueckwaertsOben(const Rechenwerk& r, std::uint32_t* w, const Form& form, const Tafeln& t, unsigned f,
                      std::size_t n) {
     const Primen primen;
-    for (std::size_t bloecke = form.spalten / n; n < form.spalten; n *= 4) {
-        const std::size_t q = n;
-        bloecke /= 4;
-        inStuecken(primen.einheiten(form), bloecke, q, f, form.zeilen,
+    std::array<std::size_t, kMaxLog> laengen{};
+    std::size_t paesse = 0;
+    for (std::size_t l = form.spalten; l > n; l /= schrittVon(l)) laengen[paesse++] = l;
+    for (; paesse > 0; --paesse) {
+        const std::size_t l = laengen[paesse - 1], schritt = schrittVon(l), teil = l / schritt;
+        inStuecken(primen.einheiten(form), form.spalten / l, teil, f, form.zeilen,
                    [&](std::size_t e, std::size_t b, std::size_t j0, std::size_t j1) {
                        const std::size_t i = primen.prim(e, form);
-                       r.vierRueckwaerts(w + e * form.abstand + b * 4 * q, q, j0, j1, kPrimzahlen[i], t[i]);
+                       std::uint32_t* block = w + e * form.abstand + b * l;
+                       if (schritt == 16) {
+                           sechzehnRueckwaerts(r, block, l, j0, j1, kPrimzahlen[i], t[i]);
+                       } else {
+                           r.vierRueckwaerts(block + j0, teil, block + j0, teil, teil, j0, j1, kPrimzahlen[i],
+                                             t[i]);
+                       }
                    });
     }
 }

@@ -29,12 +29,16 @@ struct Rechenwerk {
     // stages of vorwaerts (rueckwaerts: the two last) on a block of 4q, and the
     // first stage of vorwaertsObenNull on a block of 2h. A block at least four
     // times the smallest length takes these stages, so running them and then
-    // the sub-blocks gives the very residues of the whole. The forward ones
-    // read value i q + j (i h + j) at von[i abstand + j - j0], which is
-    // x + j0 with abstand q in place, or values that go into x only now.
-    void (*vierVorwaerts)(std::uint32_t* x, const std::uint32_t* von, std::size_t abstand, std::size_t q,
-                          std::size_t j0, std::size_t j1, const Primzahl& p, const Drehfaktoren& t);
-    void (*vierRueckwaerts)(std::uint32_t* x, std::size_t q, std::size_t j0, std::size_t j1,
+    // the sub-blocks gives the very residues of the whole. The radix-4 ones
+    // read value i q + j of the block at von[i vonAbstand + j - j0] and write
+    // it to nach[i nachAbstand + j - j0], both the block's x + j0 and q in
+    // place; the stage of the zero upper half reads value j at von[j - j0],
+    // x + j0 in place, or values that go into x only now.
+    void (*vierVorwaerts)(std::uint32_t* nach, std::size_t nachAbstand, const std::uint32_t* von,
+                          std::size_t vonAbstand, std::size_t q, std::size_t j0, std::size_t j1,
+                          const Primzahl& p, const Drehfaktoren& t);
+    void (*vierRueckwaerts)(std::uint32_t* nach, std::size_t nachAbstand, const std::uint32_t* von,
+                            std::size_t vonAbstand, std::size_t q, std::size_t j0, std::size_t j1,
                             const Primzahl& p, const Drehfaktoren& t);
     void (*obenNullStufe)(std::uint32_t* x, const std::uint32_t* von, std::size_t h, std::size_t j0,
                           std::size_t j1, const Primzahl& p, const Drehfaktoren& t);

@@ -85,7 +85,7 @@ public:
             o.blattVorwaerts(x, t);
         } else if (n >= 4 * Ops::kBlatt) {
             const std::size_t q = n / 4;
-            radix4Vorwaerts(o, x, x, q, q, 0, q, t);
+            radix4Vorwaerts(o, x, q, x, q, q, 0, q, t);
             for (std::size_t i = 0; i < 4; ++i) vorwaerts(o, x + i * q, q, t);
         } else {
             const std::size_t h = n / 2;
@@ -125,7 +125,7 @@ public:
         } else if (n >= 4 * Ops::kBlatt) {
             const std::size_t q = n / 4;
             for (std::size_t i = 0; i < 4; ++i) rueckwaerts(o, x + i * q, q, t);
-            radix4Rueckwaerts(o, x, q, 0, q, t);
+            radix4Rueckwaerts(o, x, q, x, q, q, 0, q, t);
         } else {
             const std::size_t h = n / 2;
             rueckwaerts(o, x, h, t);
@@ -137,40 +137,46 @@ public:
     // Stages of half width 2q and q on a block of 4q for j0 <= j < j1: (x0, x2)
     // and (x1, x3) with w_{4q}^j and w_{4q}^{j+q} (level 2q), then (x0, x1) and
     // (x2, x3) with w_{2q}^j (level q). The parallel transform runs the upper
-    // stages of long blocks by ranges of j. Forward, value i q + j is read from
-    // von[i abstand + j - j0]: in place von is x + j0 and abstand q; the
-    // parallel transform's first pass reads the values from the limbs (or a
-    // copy of them) instead of having them written into x first.
-    static void radix4Vorwaerts(const Ops& o, std::uint32_t* x, const std::uint32_t* von, std::size_t abstand,
-                                std::size_t q, std::size_t j0, std::size_t j1, const Drehfaktoren& t) {
+    // stages of long blocks by ranges of j. Value i q + j of the block is read
+    // from von[i vonAbstand + j - j0] and written to nach[i nachAbstand + j -
+    // j0]: in place both are the block's x + j0 with the distance q, but a
+    // pass may read the values from the limbs, or from and into a piece of
+    // the block held in the cache (Ntt.cpp).
+    static void radix4Vorwaerts(const Ops& o, std::uint32_t* nach, std::size_t nachAbstand,
+                                const std::uint32_t* von, std::size_t vonAbstand, std::size_t q,
+                                std::size_t j0, std::size_t j1, const Drehfaktoren& t) {
         const Stufe &s1 = t.stufe(2 * q), &s2 = t.stufe(q);
         for (std::size_t j = j0; j < j1; j += kLanes) {
             const std::uint32_t* v = von + (j - j0);
-            V x0 = o.load(v), x1 = o.load(v + abstand), x2 = o.load(v + 2 * abstand),
-              x3 = o.load(v + 3 * abstand);
+            std::uint32_t* z = nach + (j - j0);
+            V x0 = o.load(v), x1 = o.load(v + vonAbstand), x2 = o.load(v + 2 * vonAbstand),
+              x3 = o.load(v + 3 * vonAbstand);
             const V w2 = o.load(s2.w + j), w2s = o.load(s2.ws + j);
             S::gs(o, x0, x2, o.load(s1.w + j), o.load(s1.ws + j));
             S::gs(o, x1, x3, o.load(s1.w + q + j), o.load(s1.ws + q + j));
             S::gs(o, x0, x1, w2, w2s);
             S::gs(o, x2, x3, w2, w2s);
-            o.store(x + j, x0), o.store(x + j + q, x1), o.store(x + j + 2 * q, x2),
-                o.store(x + j + 3 * q, x3);
+            o.store(z, x0), o.store(z + nachAbstand, x1), o.store(z + 2 * nachAbstand, x2),
+                o.store(z + 3 * nachAbstand, x3);
         }
     }
 
-    static void radix4Rueckwaerts(const Ops& o, std::uint32_t* x, std::size_t q, std::size_t j0,
-                                  std::size_t j1, const Drehfaktoren& t) {
+    static void radix4Rueckwaerts(const Ops& o, std::uint32_t* nach, std::size_t nachAbstand,
+                                  const std::uint32_t* von, std::size_t vonAbstand, std::size_t q,
+                                  std::size_t j0, std::size_t j1, const Drehfaktoren& t) {
         const Stufe &s1 = t.stufe(2 * q), &s2 = t.stufe(q);
         for (std::size_t j = j0; j < j1; j += kLanes) {
-            V x0 = o.load(x + j), x1 = o.load(x + j + q), x2 = o.load(x + j + 2 * q),
-              x3 = o.load(x + j + 3 * q);
+            const std::uint32_t* v = von + (j - j0);
+            std::uint32_t* z = nach + (j - j0);
+            V x0 = o.load(v), x1 = o.load(v + vonAbstand), x2 = o.load(v + 2 * vonAbstand),
+              x3 = o.load(v + 3 * vonAbstand);
             const V w2 = o.load(s2.w + j), w2s = o.load(s2.ws + j);
             S::ct(o, x0, x1, w2, w2s);
             S::ct(o, x2, x3, w2, w2s);
             S::ct(o, x0, x2, o.load(s1.w + j), o.load(s1.ws + j));
             S::ct(o, x1, x3, o.load(s1.w + q + j), o.load(s1.ws + q + j));
-            o.store(x + j, x0), o.store(x + j + q, x1), o.store(x + j + 2 * q, x2),
-                o.store(x + j + 3 * q, x3);
+            o.store(z, x0), o.store(z + nachAbstand, x1), o.store(z + 2 * nachAbstand, x2),
+                o.store(z + 3 * nachAbstand, x3);
         }
     }
 
@@ -263,13 +269,15 @@ struct Einstiege {
     static void rueckwaerts(std::uint32_t* x, std::size_t n, const Primzahl& p, const Drehfaktoren& t) {
         Transformation<Ops>::rueckwaerts(Ops(p), x, n, t);
     }
-    static void vierVorwaerts(std::uint32_t* x, const std::uint32_t* von, std::size_t abstand, std::size_t q,
-                              std::size_t j0, std::size_t j1, const Primzahl& p, const Drehfaktoren& t) {
-        Transformation<Ops>::radix4Vorwaerts(Ops(p), x, von, abstand, q, j0, j1, t);
+    static void vierVorwaerts(std::uint32_t* nach, std::size_t nachAbstand, const std::uint32_t* von,
+                              std::size_t vonAbstand, std::size_t q, std::size_t j0, std::size_t j1,
+                              const Primzahl& p, const Drehfaktoren& t) {
+        Transformation<Ops>::radix4Vorwaerts(Ops(p), nach, nachAbstand, von, vonAbstand, q, j0, j1, t);
     }
-    static void vierRueckwaerts(std::uint32_t* x, std::size_t q, std::size_t j0, std::size_t j1,
+    static void vierRueckwaerts(std::uint32_t* nach, std::size_t nachAbstand, const std::uint32_t* von,
+                                std::size_t vonAbstand, std::size_t q, std::size_t j0, std::size_t j1,
                                 const Primzahl& p, const Drehfaktoren& t) {
-        Transformation<Ops>::radix4Rueckwaerts(Ops(p), x, q, j0, j1, t);
+        Transformation<Ops>::radix4Rueckwaerts(Ops(p), nach, nachAbstand, von, vonAbstand, q, j0, j1, t);
     }
     static void obenNullStufe(std::uint32_t* x, const std::uint32_t* von, std::size_t h, std::size_t j0,
                               std::size_t j1, const Primzahl& p, const Drehfaktoren& t) {

@@ -201,16 +201,19 @@ TEST(Faeden, LineareDurchlaeufeJedeFadenzahlGleich) {
 
 // The transform's products at lengths of the parallel transform, on both
 // instruction sets: one row and several, rows long enough for passes over
-// memory on several threads (one and two such passes, with and without the
-// zero upper half, so that the blocks the forward transform leaves are
-// shorter, as long as and longer than those the inverse one starts with);
-// by two spectra, by one factor transformed for the one product, and
-// squares that way. Past the longest row too, when the run is not
-// instrumented (its exactness is NttTest's).
+// memory on several threads (of radix 4 and, from rows of 2^21, of radix 16
+// after one of radix 2 or none, with and without the zero upper half, so
+// that the blocks the forward transform leaves are shorter, as long as and
+// longer than those the inverse one starts with); by two spectra, by one
+// factor transformed for the one product, and squares that way. The longest
+// rows, and past the longest, when the run is not instrumented (their
+// exactness is NttTest's).
 TEST(Faeden, TransformJedeFadenzahlGleich) {
     std::mt19937_64 zufall(13);
-    for (const std::size_t laenge : {std::size_t{1} << 19, std::size_t{1} << 20, std::size_t{3} << 15,
-                                     std::size_t{9} << 13, std::size_t{3} << 19}) {
+    std::vector<std::size_t> laengen = {std::size_t{1} << 19, std::size_t{1} << 20, std::size_t{3} << 15,
+                                        std::size_t{9} << 13, std::size_t{3} << 19, std::size_t{1} << 21};
+    if (!kSanitizer) laengen.push_back(std::size_t{1} << 22);
+    for (const std::size_t laenge : laengen) {
         // a fills more than half of the length, b and the square less.
         const Limbfolge a = operand(zufall, laenge / 2 + 1, Muster::Zufall),
                         b = operand(zufall, laenge / 2 - 1, Muster::Laeufe);
@@ -225,13 +228,18 @@ TEST(Faeden, TransformJedeFadenzahlGleich) {
             Ntt::quadrat(out[3], b, laenge, Ntt::Ergebnis::Exakt, r);
             return out;
         };
-        const mpz_class ab = gmpProdukt(a, b);
+        // One thread takes the recursion alone, which the other thread counts
+        // are held to; GMP checks it where that is cheap.
+        const bool mitGmp = laenge <= std::size_t{1} << 20;
+        const mpz_class ab = mitGmp ? gmpProdukt(a, b) : mpz_class();
         for (const Ntt::Rechenwerk* r : rechenwerke()) {
             // The slower one where the processor has both, at the shortest
             // row with passes over memory only.
             if (r != &Ntt::standardRechenwerk() && laenge != std::size_t{1} << 19) continue;
             const auto einFaden = produkteBei(1, *r);
-            EXPECT_EQ(wert(einFaden[0]), ab) << r->name << ", " << laenge;
+            if (mitGmp) {
+                EXPECT_EQ(wert(einFaden[0]), ab) << r->name << ", " << laenge;
+            }
             EXPECT_EQ(einFaden[1], einFaden[0]) << r->name << ", " << laenge;
             EXPECT_EQ(einFaden[3], einFaden[2]) << r->name << ", " << laenge;
             for (const unsigned n : {2u, 3u, verfuegbareKerne()})
