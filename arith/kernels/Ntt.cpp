@@ -392,15 +392,22 @@ std::size_t vorwaertsOben(const Rechenwerk& r, std::uint32_t* w, const Form& for
     return n;
 }
 
-// The forward transforms of every row w + e m; the rest as for vorwaertsOben.
-void vorwaertsAlle(const Rechenwerk& r, std::uint32_t* w, const Form& form, bool obenNull, const Tafeln& t,
-                   unsigned f, Primen primen = {}, const Verteilung* x = nullptr) {
-    const std::size_t n = vorwaertsOben(r, w, form, obenNull, t, f, primen, x), bloecke = form.spalten / n;
+// The blocks of n that vorwaertsOben leaves, each whole on a thread.
+void vorwaertsBloecke(const Rechenwerk& r, std::uint32_t* w, const Form& form, std::size_t n, bool obenNull,
+                      const Tafeln& t, unsigned f, Primen primen = {}) {
+    const std::size_t bloecke = form.spalten / n;
     jedes(primen.einheiten(form) * bloecke, f, [&](std::size_t k) {
         const std::size_t e = k / bloecke, i = primen.prim(e, form);
         (obenNull ? r.vorwaertsObenNull : r.vorwaerts)(w + e * form.abstand + k % bloecke * n, n,
                                                        kPrimzahlen[i], t[i]);
     });
+}
+
+// The forward transforms of every row w + e m; the rest as for vorwaertsOben.
+void vorwaertsAlle(const Rechenwerk& r, std::uint32_t* w, const Form& form, bool obenNull, const Tafeln& t,
+                   unsigned f, Primen primen = {}, const Verteilung* x = nullptr) {
+    const std::size_t n = vorwaertsOben(r, w, form, obenNull, t, f, primen, x);
+    vorwaertsBloecke(r, w, form, n, obenNull, t, f, primen);
 }
 
 // The length of the blocks that the inverse transforms take whole on a
@@ -665,26 +672,33 @@ void zurueck(std::span<Limb> out, const Rechenwerk& r, std::uint32_t* z, const F
     zusammensetzen(out, r, z, e == Ergebnis::Exakt ? out.size() - 1 : out.size(), form, e, f);
 }
 
+// The product of the spectra x and y into ziel (may be x), its inverse
+// transforms and its limbs.
+void malUndZurueck(std::span<Limb> out, const Rechenwerk& r, std::uint32_t* ziel, const std::uint32_t* x,
+                   const std::uint32_t* y, const Form& form, const Tafeln& t, Ergebnis e, unsigned f) {
+    if (form.zeilen > 1) {
+        werteMultiplizieren(r, ziel, x, y, form, {}, f);
+        zurueck(out, r, ziel, form, t, e, f);
+    } else {
+        zurueck(out, r, ziel, form, t, e, f, {x, y});
+    }
+}
+
 // x y by their spectra, the residues in ziel (3 primBlock(laenge) values,
 // may be x's own).
 void multipliziere(std::span<Limb> out, const Spektrum& x, const Spektrum& y, std::uint32_t* ziel,
                    Ergebnis e) {
     assert(x.laenge() == y.laenge() && &x.rechenwerk() == &y.rechenwerk());
     if (nullProdukt(out, x.limbs(), y.limbs(), x.laenge(), e)) return;
-    const Rechenwerk& r = x.rechenwerk();
     const Form form(x.laenge());
     const unsigned f = faedenFuer(form.laenge);
-    const Tafeln t(form.spalten);
-    if (form.zeilen > 1) {
-        werteMultiplizieren(r, ziel, x.werte(0), y.werte(0), form, {}, f);
-        zurueck(out, r, ziel, form, t, e, f);
-    } else {
-        zurueck(out, r, ziel, form, t, e, f, {x.werte(0), y.werte(0)});
-    }
+    malUndZurueck(out, x.rechenwerk(), ziel, x.werte(0), y.werte(0), form, Tafeln(form.spalten), e, f);
 }
 
 // out := x y for x whose transform serves this product alone, y the values
-// of the other's spectrum, or nullptr for x x (verbunden).
+// of the other's spectrum, or nullptr for x x: by verbunden where its spans
+// keep the threads busy (kNttVerbundenJeFaden), else by the passes one
+// after another.
 void einmal(std::span<Limb> out, std::span<const Limb> x, const std::uint32_t* y, std::size_t laenge,
             Ergebnis e, const Rechenwerk& r) {
     const Form form(laenge);
@@ -694,8 +708,14 @@ void einmal(std::span<Limb> out, std::span<const Limb> x, const std::uint32_t* y
     const Verteilung von(x, form);
     Puffer w(3 * form.block);
     const std::size_t nVor = vorwaertsOben(r, w.data(), form, obenNull, t, f, {}, &von);
-    const std::size_t nRueck = rueckwaertsBlock(form, f);
-    verbunden(r, w.data(), y != nullptr ? y : w.data(), form, t, f, nVor, obenNull, nRueck);
+    const std::size_t nRueck = rueckwaertsBlock(form, f), spannen = 3 * form.spalten / std::max(nVor, nRueck);
+    if (y == nullptr) y = w.data();
+    if (spannen < kNttVerbundenJeFaden * f) {
+        vorwaertsBloecke(r, w.data(), form, nVor, obenNull, t, f);
+        malUndZurueck(out, r, w.data(), w.data(), y, form, t, e, f);
+        return;
+    }
+    verbunden(r, w.data(), y, form, t, f, nVor, obenNull, nRueck);
     rueckwaertsOben(r, w.data(), form, t, f, nRueck);
     zusammensetzen(out, r, w.data(), e == Ergebnis::Exakt ? out.size() - 1 : out.size(), form, e, f);
 }

@@ -57,6 +57,16 @@ inline constexpr std::size_t kKaratsubaQuadratSchwelle = 256;
 inline constexpr std::size_t kNttParallelAb = std::size_t{1} << 18;
 inline constexpr std::size_t kNttProFaden = std::size_t{1} << 15;
 
+// A product whose one factor is transformed for it alone finishes that
+// transform, multiplies and starts the inverse one block by block in the
+// cache (Ntt.cpp, verbunden) where that gives at least this many spans of
+// one prime's columns for every thread; with fewer, a span takes the time of
+// many blocks and threads wait, and the passes go one after another.
+//   Measured 2026-12-30, AMD EPYC Zen 3, AVX2, 15 cores (load 4 to 9), g++ 12 -O3, farm-bench -n 21
+//   in pairs against the passes one after another: `mirtabo-cli 2 10^7` (rows of 2^19, 12 spans) took
+//   1.06 times as long, `mirtabo-cli 2 10^8` (rows of 2^21 and 2^22, 48 spans) less
+inline constexpr std::size_t kNttVerbundenJeFaden = 2;
+
 // Transforms up to this length are powers of two; longer ones are the
 // length c 2^k (c odd) of least cost, which wastes less of the transform on a
 // product just past a power of two.
