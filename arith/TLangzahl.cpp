@@ -256,7 +256,7 @@ public:
         : limbs_(limbs),
           bloecke_(static_cast<std::uint32_t>((limbs.size() + kBlock - 1) / kBlock)),
           runden_((bloecke_ + kRunde - 1) / kRunde),
-          ring_(new char[9 * std::min(limbs.size(), kBlock * kRunde * kPlaetze)]) {}
+          ring_(neuerRing(9 * std::min(limbs.size(), kBlock * kRunde * kPlaetze))) {}
 
     // The digits to `text`, round by round, on up to `faeden` threads. What
     // `text` or `fortschritt` throws comes out here, after every thread has
@@ -341,7 +341,19 @@ private:
 
     std::span<const Limb> limbs_;
     std::uint32_t bloecke_, runden_;
-    std::unique_ptr<char[]> ring_;
+    // From the kernels' block cache: after a root its free ranges hold pages
+    // touched already, and a ring of megabytes takes huge pages there. Fresh
+    // from the C library, the threads that write it first faulted its 4 KiB
+    // pages side by side and queued on the lock of their page table, a tenth
+    // of a run of a million places on 15 threads.
+    struct Rueckgabe {
+        std::size_t bytes;
+        void operator()(char* ring) const noexcept { Kern::gibBlock(ring, bytes); }
+    };
+    static std::unique_ptr<char[], Rueckgabe> neuerRing(std::size_t bytes) {
+        return {static_cast<char*>(Kern::nimmBlock(bytes)), Rueckgabe{bytes}};
+    }
+    std::unique_ptr<char[], Rueckgabe> ring_;
     std::atomic<std::size_t> naechster_{0};                      // the next block to take
     std::array<std::atomic<std::uint32_t>, kPlaetze> fertig_{};  // blocks done, by place
     std::atomic<std::uint32_t> geschrieben_{0};                  // rounds written out
