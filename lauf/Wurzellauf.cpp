@@ -77,12 +77,11 @@ private:
 // threads touch a few pages.
 Speicherbedarf speicherbedarf(std::uint64_t radikandStellen, std::uint64_t nk, bool zeilenImSpeicher) {
     const std::uint64_t stellen = radikandStellen + 2 * nk;
-    const std::uint64_t radikand = 4 * ((radikandStellen + 8) / 9);
     const std::uint64_t wurzelStellen = (stellen + 1) / 2;
     const std::uint64_t wurzel = 4 * ((wurzelStellen + 8) / 9);
     const std::uint64_t zeilen = zeilenImSpeicher ? wurzel + wurzelStellen + stellen + 2 : 0;
-    return {radikand + std::max(LangZahlRechnen::FeldISqrtRemBytes(stellen), zeilen),
-            radikand + std::max(LangZahlRechnen::FeldISqrtRemAdressraum(stellen), zeilen)};
+    return {std::max(LangZahlRechnen::FeldISqrtRemBytes(stellen), zeilen),
+            std::max(LangZahlRechnen::FeldISqrtRemAdressraum(stellen), zeilen)};
 }
 
 namespace {

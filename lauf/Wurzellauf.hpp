@@ -106,8 +106,9 @@ Wurzelergebnis wurzelRechnung(std::string_view radikand, std::string_view nachko
                               Laufbegleiter& begleiter);
 
 // What a run of a radicand of `radikandStellen` digits to `nachkommastellen`
-// places takes at its peak, in bytes, at least: `geschrieben` in memory it
-// writes, `adressraum` in address space it maps; with `zeilenImSpeicher` as
+// places takes at its peak beyond the radicand's limbs, which it holds before
+// it asks, in bytes, at least: `geschrieben` in memory it writes,
+// `adressraum` in address space it maps; with `zeilenImSpeicher` as
 // wurzelLauf, which holds the lines as text, else as wurzelRechnung and
 // zeilenSchreiben. A run refuses to start when the process cannot have it.
 struct Speicherbedarf {
