@@ -131,7 +131,9 @@ const Drehfaktoren& drehfaktoren(std::size_t prim, std::size_t laenge) { return 
 //   Measured 2026-12-30, AMD EPYC Zen 3, 15 cores shared with other work:
 //   kernel-bench --benchmark_filter='BM_TransformQuadratFaeden/4194304/(8|0)/'
 //   (median of 6; 2^14: 8 threads 55.3 ms, 15: 47.3 ms; 2^17: 51.1, 41.8;
-//   2^18: 49.8, 40.9; a radix-16 upper pass on top of 2^18 gained nothing more)
+//   2^18: 49.8, 40.9). The upper passes of radix 16 (schrittVon) came later,
+//   on top of blocks of 2^17 to 2^18; a radix-16 pass straight over memory,
+//   tried before them, gained nothing.
 constexpr std::size_t kBlockGrenze = std::size_t{1} << 18;
 constexpr std::size_t kStueck = std::size_t{1} << 12;
 
