@@ -47,14 +47,17 @@ inline constexpr std::size_t kKaratsubaQuadratSchwelle = 256;
 // The transform spreads over threads from this transform length on (a power
 // of two, not limbs: a square of n limbs has the length above 2n - 1), one
 // thread for every kNttProFaden values of its three residue rows, up to
-// faeden(). Below it one thread is faster than a team's start and join: a
-// warm team wins from 2^16 (BM_TransformQuadratFaeden), but a run in a fresh
-// process starts its team too, and with idle threads that sleep soon
-// (Parallel.cpp) it wakes them for every loop.
-//   Measured 2026-12-30, AMD EPYC Zen 3, AVX2, 15 cores (load 2 to 4), g++ 12 -O3, whole runs
-//   `mirtabo-cli 2 P` in turn with the threshold at 2^16, medians of nine: 2^18 took 0.82 times the
-//   time at 999,999 places, the same at 2 and 4 million and 10^7 (2^19: 1.14 times at 4 million)
-inline constexpr std::size_t kNttParallelAb = std::size_t{1} << 18;
+// faeden(); up to 2^18 a row is one block, so each loop is one item for each
+// prime. Below it one thread is faster than waking a team: a warm team wins
+// from 2^16 (BM_TransformQuadratFaeden). In a fresh process 2^16 lost as long
+// as a team smaller than the last made libgomp end threads and start new
+// ones; with teams that keep the pool's size (Parallel.cpp) it wins there too.
+//   Measured 2026-12-30, AMD EPYC Zen 3, AVX2, 15 cores (load 3 to 8), g++ 12 -O3, whole runs
+//   `mirtabo-cli 2 P` in turn (farm-bench, medians of 15 to 21), 2^16 against 2^18: 0.99 times the
+//   time at 100,000 places, 0.93 at 300,000, 0.89 at 999,999, 0.90 at 2 million, 0.95 at 10^7; on two
+//   cores (taskset) 0.79 at 999,999 and 0.95 at 2 million; 2^17: 0.90 at 999,999. The window's click
+//   to painted at 999,999 places (bench/fenster): 21-22 ms against 15-17 ms.
+inline constexpr std::size_t kNttParallelAb = std::size_t{1} << 16;
 inline constexpr std::size_t kNttProFaden = std::size_t{1} << 15;
 
 // A product whose one factor is transformed for it alone finishes that
