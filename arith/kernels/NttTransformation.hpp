@@ -225,7 +225,7 @@ void punktweise(const Ops& o, std::uint32_t* z, const std::uint32_t* x, const st
 // 2^31), and P1 - P0 - P2 is exactly A0 B1 + A1 B0. Then the coefficients
 // t and t + c of the whole product add up to the cyclic one, and
 // Ops::reduziereSumme takes each to [0, 2p) times 2^-32; below 2^32 p in
-// magnitude, as for c <= 17 (kleineSummen), it needs no first step.
+// magnitude, as for c <= 17, it needs no first step (Ops::reduziereSumme).
 inline constexpr unsigned kKaratsubaStufen = 2;
 constexpr bool kleineSummen(std::size_t c) {
     for (const Primzahl& q : kPrimzahlen) {
