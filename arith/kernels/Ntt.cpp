@@ -153,8 +153,8 @@ namespace {
 // v^(k mod m). So a cyclic convolution of length cm is one of c rows of
 // length m in v, taken as polynomials in u modulo u^c - 1: coefficient k goes
 // to row k mod c, column k mod m; the rows take the transform of length m,
-// their values at each column j are multiplied as polynomials in u
-// (Rechenwerk::faltung, by Karatsuba's split), and the inverse transforms of the rows give
+// their values at each column j are multiplied as polynomials in u (c^2
+// products, Rechenwerk::faltung), and the inverse transforms of the rows give
 // the coefficients back at the same places. No twiddle factors join the two
 // dimensions, which is why the rows need no longer roots of unity.
 struct Form {
@@ -729,12 +729,6 @@ void einmal(std::span<Limb> out, std::span<const Limb> x, const std::uint32_t* y
 //   work, g++ 12 -O3: kernel-bench --benchmark_filter='zeilenQuadrat'
 //   --benchmark_repetitions=3 (ns per value at m = 2^18: c = 1: 18, 3: 23, 5:
 //   38, 9: 44, 17: 60, 31: 82)
-// With the column products split by Karatsuba the same measure (load 9) gave
-// c = 1: 19, 9: 27, 17: 32, 31: 44 against 19, 35, 42, 54 before, about 0.8 ns
-// per product at 2^18; but at the rows of 10^9 places (BM_ProduktZeilen, one
-// run each) 27 rows of 2^22 took 170 to 180 ns per value against 77 to 99 for
-// 15 rows of 2^23, so c weighs more there than at 2^18, and the weight stays 2:
-// every weight from 1.4 to 2 picks the same lengths.
 std::size_t kosten(std::size_t c, std::size_t m) {
     return c * m * (static_cast<std::size_t>(std::countr_zero(m)) + 2 * c);
 }

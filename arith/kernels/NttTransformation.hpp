@@ -244,14 +244,13 @@ static_assert([] {
 
 // out[0 .. 2n - 1) := the product of the polynomials a and b of n
 // coefficients, Karatsuba's split for `stufen` levels from
-// kKaratsubaSpaltenAb coefficients on (Schwellen.hpp), the schoolbook product
-// below; a square when b is a (quadrat), whose schoolbook part takes each
-// product a_i a_j, i < j, once and doubles the sum, and which splits from
-// kKaratsubaSpaltenQuadratAb on.
+// kKaratsubaSpaltenAb coefficients on, the schoolbook product below; a square
+// when b is a (quadrat), whose schoolbook part takes each product a_i a_j,
+// i < j, once and doubles the sum.
 template <class Ops, std::size_t n, unsigned stufen, bool quadrat>
 void polynomprodukt(const typename Ops::Summe* a, const typename Ops::Summe* b, typename Ops::Summe* out) {
     using S = typename Ops::Summe;
-    if constexpr (stufen == 0 || n < (quadrat ? kKaratsubaSpaltenQuadratAb : kKaratsubaSpaltenAb)) {
+    if constexpr (stufen == 0 || n < kKaratsubaSpaltenAb) {
 #pragma GCC unroll 64
         for (std::size_t k = 0; k < 2 * n - 1; ++k) {
             // Fully unrolled, so `leer` is known at every step.

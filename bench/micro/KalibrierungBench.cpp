@@ -83,8 +83,8 @@ BENCHMARK(zeilenQuadrat)->ArgsProduct({{1, 3, 5, 9, 17, 31}, {14, 18}})->Unit(be
 
 // The column products alone (Rechenwerk::faltung) of c rows of 2^12 values
 // laid out as in a spectrum, the first prime, products and squares (second
-// argument 1): kKaratsubaSpaltenAb, kKaratsubaSpaltenQuadratAb (by builds
-// with other values) and the weight of the columns in laengeFuer's cost.
+// argument 1): kKaratsubaSpaltenAb and the weight of the columns in
+// laengeFuer's cost.
 void spaltenprodukt(benchmark::State& state) {
     constexpr std::size_t kSpalten = std::size_t{1} << 12;
     const auto c = static_cast<std::size_t>(state.range(0));

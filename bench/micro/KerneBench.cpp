@@ -70,9 +70,10 @@ void BM_ProduktZeilen(benchmark::State& state) {
                            benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_ProduktZeilen)
-    ->ArgsProduct({{3, 9, 15, 21, 27, 31}, {22, 23}})
+    ->ArgsProduct({{3, 9, 15, 21, 31}, {22, 23}})
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(1);
+    ->Iterations(1)
+    ->Repetitions(3);
 
 }  // namespace
 }  // namespace LangZahlRechnen::Kern::Bench
