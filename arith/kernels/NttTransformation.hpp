@@ -31,15 +31,12 @@
 // Shoup companions; a level does not depend on the transform length.
 #pragma once
 
-#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <utility>
 
 #include "NttPrimzahlen.hpp"
-#include "Schwellen.hpp"
 
 namespace LangZahlRechnen::Kern::Ntt {
 
@@ -212,114 +209,33 @@ void punktweise(const Ops& o, std::uint32_t* z, const std::uint32_t* x, const st
         o.store(z + j, o.montgomery(o.load(x + j), o.load(y + j)));
 }
 
-// The column products (Rechenwerk::faltung) are taken on signed values and
-// exactly, modulo 2^64 as Ops::Summe holds them, and reduced once at the end:
-// each residue becomes its value in (-p/2, p/2), a factor of 32 bits, so a
-// coefficient of the cyclic product of two columns lies below c (p/2)^2 < 2^63
-// in magnitude (c <= 31, p < 2^30) and the value modulo 2^64 is the
-// coefficient itself, whatever the wraps on the way. The product of the
-// polynomials takes Karatsuba's split (A0 + u^h A1)(B0 + u^h B1) = P0 +
-// u^h (P1 - P0 - P2) + u^2h P2 with P1 = (A0 + A1)(B0 + B1) for
-// kKaratsubaStufen levels: the factors of P1 are sums of 2^k values in k
-// levels, below 2^k p/2 in magnitude, still 32-bit numbers for k <= 2 (2p <
-// 2^31), and P1 - P0 - P2 is exactly A0 B1 + A1 B0. Then the coefficients
-// t and t + c of the whole product add up to the cyclic one, and
-// Ops::reduziereSumme takes each to [0, 2p) times 2^-32; below 2^32 p in
-// magnitude, as for c <= 17, it needs no first step (Ops::reduziereSumme).
-inline constexpr unsigned kKaratsubaStufen = 2;
-constexpr bool kleineSummen(std::size_t c) {
-    for (const Primzahl& q : kPrimzahlen) {
-        const std::uint64_t halb = q.p / 2;
-        if (c * halb * halb > std::uint64_t{q.p} << 32) return false;
-    }
-    return true;
-}
-static_assert([] {
-    for (const Primzahl& q : kPrimzahlen) {
-        const std::uint64_t halb = q.p / 2;
-        if (q.p >= (1u << 30) || kMaxZeilen * halb * halb >= std::uint64_t{1} << 63) return false;
-    }
-    return true;
-}());
-
-// out[0 .. 2n - 1) := the product of the polynomials a and b of n
-// coefficients, Karatsuba's split for `stufen` levels from
-// kKaratsubaSpaltenAb coefficients on, the schoolbook product below; a square
-// when b is a (quadrat), whose schoolbook part takes each product a_i a_j,
-// i < j, once and doubles the sum.
-template <class Ops, std::size_t n, unsigned stufen, bool quadrat>
-void polynomprodukt(const typename Ops::Summe* a, const typename Ops::Summe* b, typename Ops::Summe* out) {
-    using S = typename Ops::Summe;
-    if constexpr (stufen == 0 || n < kKaratsubaSpaltenAb) {
-#pragma GCC unroll 64
-        for (std::size_t k = 0; k < 2 * n - 1; ++k) {
-            // Fully unrolled, so `leer` is known at every step.
-            const std::size_t von = k < n ? 0 : k - n + 1, bis = quadrat ? (k + 1) / 2 : std::min(k + 1, n);
-            S s{};
-            bool leer = true;
-            const auto dazu = [&](const S& t) { s = leer ? t : Ops::plus(s, t), leer = false; };
-#pragma GCC unroll 32
-            for (std::size_t i = von; i < bis; ++i) dazu(Ops::produkt(a[i], b[k - i]));
-            if constexpr (quadrat) {
-                if (!leer) s = Ops::plus(s, s);
-                if (k % 2 == 0) dazu(Ops::produkt(a[k / 2], a[k / 2]));
-            }
-            out[k] = s;
-        }
-    } else {
-        // A0, B0 of h coefficients, A1, B1 of l = h or h - 1: P0 goes to
-        // out[0 .. 2h - 1), P2 to out[2h .. 2n - 1), P1 - P0 - P2 onto
-        // out[h .. 3h - 1).
-        constexpr std::size_t h = (n + 1) / 2, l = n - h;
-        S sa[h], sb[h], mitte[2 * h - 1];
-        for (std::size_t i = 0; i < l; ++i) {
-            sa[i] = Ops::plus(a[i], a[h + i]);
-            if constexpr (!quadrat) sb[i] = Ops::plus(b[i], b[h + i]);
-        }
-        if constexpr (l < h) sa[l] = a[l], sb[l] = b[l];
-        polynomprodukt<Ops, h, stufen - 1, quadrat>(a, b, out);
-        polynomprodukt<Ops, l, stufen - 1, quadrat>(a + h, b + h, out + 2 * h);
-        polynomprodukt<Ops, h, stufen - 1, quadrat>(sa, quadrat ? sa : sb, mitte);
-        out[2 * h - 1] = S{};
-        for (std::size_t k = 0; k < 2 * h - 1; ++k) {
-            mitte[k] = Ops::minus(mitte[k], out[k]);
-            if (k < 2 * l - 1) mitte[k] = Ops::minus(mitte[k], out[2 * h + k]);
-        }
-        for (std::size_t k = 0; k < 2 * h - 1; ++k) out[h + k] = Ops::plus(out[h + k], mitte[k]);
-    }
-}
-
-// The products of c rows as polynomials modulo u^c - 1 (Rechenwerk::faltung),
-// c fixed; a square when y is x. A column's values are read whole first, so z
-// may be x or y.
-template <class Ops, std::size_t c, bool quadrat>
+// The products of c rows as polynomials modulo u^c - 1 (Rechenwerk::faltung).
+// A column's residues are brought below p and kept apart first, so z may be
+// x or y. Products of residues below p are below p^2, and four of them below
+// p 2^32 (4p < 2^32): each group of four takes one Montgomery reduction, to
+// [0, 2p), and the groups' sums stay in [0, 2p) as they grow.
+template <class Ops>
 void faltung(const Ops& o, std::uint32_t* z, const std::uint32_t* x, const std::uint32_t* y, std::size_t m,
-             std::size_t j0, std::size_t j1) {
-    using S = typename Ops::Summe;
+             std::size_t c, std::size_t j0, std::size_t j1) {
+    using V = typename Ops::V;
+    V xs[kMaxZeilen], ys[2 * kMaxZeilen];  // ys twice over, so that y_(r-i mod c) = ys[c + r - i]
     for (std::size_t j = j0; j < j1; j += Ops::kLanes) {
-        S xs[c], ys[c], voll[2 * c - 1];
         for (std::size_t r = 0; r < c; ++r) {
-            xs[r] = o.faktor(o.load(x + r * m + j));
-            if constexpr (!quadrat) ys[r] = o.faktor(o.load(y + r * m + j));
+            xs[r] = o.voll(o.load(x + r * m + j));
+            ys[r] = ys[c + r] = o.voll(o.load(y + r * m + j));
         }
-        polynomprodukt<Ops, c, kKaratsubaStufen, quadrat>(xs, quadrat ? xs : ys, voll);
         for (std::size_t r = 0; r < c; ++r) {
-            const S t = r + 1 < c ? Ops::plus(voll[r], voll[r + c]) : voll[r];
-            o.store(z + r * m + j, o.template reduziereSumme<kleineSummen(c)>(t));
+            const V* yr = ys + c + r;  // yr[-i] = y_(r-i mod c)
+            V s{};
+            for (std::size_t i = 0; i < c; i += 4) {
+                auto t = Ops::summe(xs[i], yr[-static_cast<std::ptrdiff_t>(i)]);
+                for (std::size_t k = i + 1; k < std::min(c, i + 4); ++k) {
+                    Ops::addiere(t, xs[k], yr[-static_cast<std::ptrdiff_t>(k)]);
+                }
+                s = i == 0 ? o.reduziereSumme(t) : o.reduziere(o.add(s, o.reduziereSumme(t)));
+            }
+            o.store(z + r * m + j, s);
         }
-    }
-}
-
-template <class Ops, std::size_t... i>
-void faltung(const Ops& o, std::uint32_t* z, const std::uint32_t* x, const std::uint32_t* y, std::size_t m,
-             std::size_t c, std::size_t j0, std::size_t j1, std::index_sequence<i...>) {
-    const auto fuer = [&]<bool quadrat>() {
-        ((c == 2 * i + 1 ? faltung<Ops, 2 * i + 1, quadrat>(o, z, x, y, m, j0, j1) : void()), ...);
-    };
-    if (x == y) {
-        fuer.template operator()<true>();
-    } else {
-        fuer.template operator()<false>();
     }
 }
 
@@ -369,7 +285,7 @@ struct Einstiege {
     }
     static void falte(std::uint32_t* z, const std::uint32_t* x, const std::uint32_t* y, std::size_t m,
                       std::size_t c, std::size_t j0, std::size_t j1, const Primzahl& p) {
-        faltung(Ops(p), z, x, y, m, c, j0, j1, std::make_index_sequence<(kMaxZeilen + 1) / 2>());
+        faltung(Ops(p), z, x, y, m, c, j0, j1);
     }
     static void mal(std::uint32_t* z, const std::uint32_t* x, const std::uint32_t* y, std::size_t n,
                     const Primzahl& p) {

@@ -77,11 +77,6 @@ inline constexpr std::size_t kNttVerbundenJeFaden = 2;
 //   kalibrierung-bench --benchmark_filter='zeilenQuadrat' --benchmark_repetitions=3
 inline constexpr std::size_t kNttZeilenAb = std::size_t{1} << 16;
 
-// The column products of a transform of several rows (NttTransformation.hpp)
-// split their polynomials by Karatsuba from this many coefficients on.
-//   CALIBRATION
-inline constexpr std::size_t kKaratsubaSpaltenAb = 8;
-
 // The kernels' linear passes (sums, differences, halves, copies, the zeros of
 // a new number, the long factor of a schoolbook product, a level of twiddle
 // factors) spread over threads from this many limbs on, in pieces of at least

@@ -81,30 +81,6 @@ void zeilenQuadrat(benchmark::State& state) {
 }
 BENCHMARK(zeilenQuadrat)->ArgsProduct({{1, 3, 5, 9, 17, 31}, {14, 18}})->Unit(benchmark::kMillisecond);
 
-// The column products alone (Rechenwerk::faltung) of c rows of 2^12 values
-// laid out as in a spectrum, the first prime, products and squares (second
-// argument 1): kKaratsubaSpaltenAb and the weight of the columns in
-// laengeFuer's cost.
-void spaltenprodukt(benchmark::State& state) {
-    constexpr std::size_t kSpalten = std::size_t{1} << 12;
-    const auto c = static_cast<std::size_t>(state.range(0));
-    const std::size_t abstand = Ntt::zeilenAbstand(c * kSpalten);
-    const auto a = zufallsLimbs(c * abstand, 8), b = zufallsLimbs(c * abstand, 9);
-    std::vector<std::uint32_t> z(c * abstand);
-    const Ntt::Rechenwerk& r = Ntt::standardRechenwerk();
-    for (auto _ : state) {
-        r.faltung(z.data(), a.data(), state.range(1) == 1 ? a.data() : b.data(), abstand, c, 0, kSpalten,
-                  Ntt::kPrimzahlen[0]);
-        benchmark::DoNotOptimize(z.data());
-    }
-    state.counters["ns_je_wert"] =
-        benchmark::Counter(static_cast<double>(c * kSpalten),
-                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-}
-BENCHMARK(spaltenprodukt)
-    ->ArgsProduct({benchmark::CreateDenseRange(3, 31, 2), {0, 1}})
-    ->Unit(benchmark::kMicrosecond);
-
 // Past the longest row: one Karatsuba level over the dispatch against the
 // transform of several rows.
 void jenseitsGroessen(benchmark::internal::Benchmark* b) {

@@ -1,10 +1,8 @@
-// Kern::multipliziere, Kern::quadriere and Kern::radiziere from 10 to 10^6 limbs, the sizes of
+// Kern::multipliziere, Kern::quadriere and Kern::radiziere from 10 to 10^6 limbs, and the sizes of
 // the real work: the root of 2 * 10^1999998 (a radicand of 222,223 limbs) and
-// the square of that root (111,112 limbs), and the products of a billion
-// places, on transforms of c rows of 2^22 and 2^23.
+// the square of that root (111,112 limbs).
 #include <benchmark/benchmark.h>
 
-#include "Ntt.hpp"
 #include "Operanden.hpp"
 
 namespace LangZahlRechnen::Kern::Bench {
@@ -53,27 +51,6 @@ void BM_SqrMillionStellen(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SqrMillionStellen)->Unit(benchmark::kMillisecond);
-
-// Products of two factors of c 2^(k-1) limbs, filling a transform of c rows
-// of 2^k as Kern::multipliziere takes it (a prime at a time), one iteration
-// each: at c 2^23 up to 6 GB.
-void BM_ProduktZeilen(benchmark::State& state) {
-    const auto laenge = static_cast<std::size_t>(state.range(0)) << state.range(1);
-    const auto a = zufallsLimbs(laenge / 2, 11), b = zufallsLimbs(laenge / 2, 12);
-    std::vector<Limb> out(laenge);
-    for (auto _ : state) {
-        Ntt::produktNacheinander(out, a, b, laenge);
-        benchmark::DoNotOptimize(out.data());
-    }
-    state.counters["ns_je_wert"] =
-        benchmark::Counter(static_cast<double>(laenge),
-                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-}
-BENCHMARK(BM_ProduktZeilen)
-    ->ArgsProduct({{3, 9, 15, 21, 31}, {22, 23}})
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(3);
 
 }  // namespace
 }  // namespace LangZahlRechnen::Kern::Bench
