@@ -4,6 +4,8 @@
 // lengths at the limit of the primes, where the coefficients are largest.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "Groessen.hpp"
@@ -93,6 +95,60 @@ TEST(Ntt, ZyklischModuloBHochLMinus1) {
                 EXPECT_EQ(rest(wert(einmal), modul), rest(wert(produkt), modul)) << r->name << ", " << laenge;
                 EXPECT_EQ(rest(wert(einmalQuadrat), modul), rest(wert(quadrat), modul))
                     << r->name << ", " << laenge;
+            }
+        }
+    }
+}
+
+// The column products of several rows against their definition, z_r = sum
+// x_s y_(r-s mod c) 2^-32 mod p, products and squares, for every c (the
+// schoolbook product below the Karatsuba threshold, one level or two, even
+// and uneven splits, the sums that need the first step of the reduction and
+// those that do not), each prime and residues anywhere in [0, 2p): random
+// ones, and columns all at the ends of the range and next to p/2, where the
+// signed values and their sums are largest.
+TEST(Ntt, SpaltenproduktWieDefiniert) {
+    constexpr std::size_t kSpalten = 24;
+    std::mt19937_64 zufall(12);
+    for (const Ntt::Rechenwerk* r : rechenwerke()) {
+        for (const Ntt::Primzahl& q : Ntt::kPrimzahlen) {
+            const std::uint32_t p = q.p, invR = Ntt::inverse(static_cast<std::uint32_t>((1ull << 32) % p), p);
+            // Columns 8 .. 15 x = y, the largest positive sums among them;
+            // 16 .. 23 the largest negative ones and others of mixed sign.
+            const std::uint32_t h = p / 2;
+            const std::vector<std::uint32_t> xe = {0, 1,     h,     h + 1,     p - 1, p, p + h, 2 * p - 1,
+                                                   h, h + 1, p + h, 2 * p - 1, h,     0, p,     1},
+                                             ye = {0,         1,         h,     h + 1,    p - 1, p,
+                                                   p + h,     2 * p - 1, h + 1, h,        h + 1, 1,
+                                                   p + h + 1, 2 * p - 1, p + h, 2 * p - 1};
+            for (std::size_t c = 1; c <= Ntt::kMaxZeilen; c += 2) {
+                std::vector<std::uint32_t> x(c * kSpalten), y(c * kSpalten), z(c * kSpalten);
+                for (std::size_t i = 0; i < x.size(); ++i) {
+                    const std::size_t j = i % kSpalten;
+                    x[i] = j < 8 ? static_cast<std::uint32_t>(zufall() % (2 * p)) : xe[j - 8];
+                    y[i] = j < 8 ? static_cast<std::uint32_t>(zufall() % (2 * p)) : ye[j - 8];
+                }
+                // A product, then in place; a square (y = x), then in place.
+                for (const int fall : {0, 1, 2, 3}) {
+                    const bool quadrat = fall >= 2, aufX = fall % 2 == 1;
+                    const std::vector<std::uint32_t>& ys = quadrat ? x : y;
+                    std::vector<std::uint32_t> ziel = aufX ? x : z;
+                    const std::uint32_t* xp = aufX ? ziel.data() : x.data();
+                    r->faltung(ziel.data(), xp, quadrat ? xp : y.data(), kSpalten, c, 0, kSpalten, q);
+                    for (std::size_t zeile = 0; zeile < c; ++zeile) {
+                        for (std::size_t j = 0; j < kSpalten; ++j) {
+                            std::uint64_t soll = 0;
+                            for (std::size_t s2 = 0; s2 < c; ++s2)
+                                soll += Ntt::mulmod(x[s2 * kSpalten + j] % p,
+                                                    ys[(zeile + c - s2) % c * kSpalten + j] % p, p);
+                            const std::uint32_t ist = ziel[zeile * kSpalten + j];
+                            ASSERT_LT(ist, 2 * p) << r->name << ", c " << c << ", row " << zeile;
+                            ASSERT_EQ(ist % p, Ntt::mulmod(static_cast<std::uint32_t>(soll % p), invR, p))
+                                << r->name << ", p " << p << ", c " << c << ", row " << zeile << ", column "
+                                << j << (quadrat ? ", square" : "") << (aufX ? ", in place" : "");
+                        }
+                    }
+                }
             }
         }
     }
