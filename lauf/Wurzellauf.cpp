@@ -48,8 +48,8 @@ private:
 
 }  // namespace
 
-// What the run takes at its peak, at least: the radicand's held limbs and,
-// while the root is taken, FeldISqrtRem's figures (the root, the
+// What the run takes at its peak beyond the radicand's limbs, which it holds
+// when it asks, at least: while the root is taken, FeldISqrtRem's figures (the root, the
 // remainder, the kernels' blocks at the final correction's square, the
 // range the cache reserves for it and the transforms' tables) or, with the
 // lines held as text, at the end, the root and both lines.

@@ -79,18 +79,15 @@ unsigned teamMitBestand(unsigned t, unsigned frei) {
 }  // namespace
 
 void jedes(std::size_t n, unsigned faeden, Aufgabe f) {
-    const unsigned frei = faeden <= 1 || n <= 1 ? 1 : freieKerne();
-    const unsigned t = static_cast<unsigned>(std::min<std::size_t>({faeden, n, frei}));
+    const auto t = static_cast<unsigned>(std::min<std::size_t>(faeden, n));
     if (t <= 1) {
         for (std::size_t i = 0; i < n; ++i) f(i);
         return;
     }
-    const unsigned team = teamMitBestand(t, frei);
     std::atomic<std::size_t> naechstes{0};
-#pragma omp parallel num_threads(static_cast<int>(team))
-    if (static_cast<unsigned>(omp_get_thread_num()) < t) {
+    jederFaden(t, [&](std::size_t) {
         for (std::size_t i; (i = naechstes.fetch_add(1, std::memory_order_relaxed)) < n;) f(i);
-    }
+    });
 }
 
 std::size_t neueFaedenBytes(unsigned faeden) noexcept {
