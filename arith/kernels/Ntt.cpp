@@ -153,10 +153,10 @@ namespace {
 // v^(k mod m). So a cyclic convolution of length cm is one of c rows of
 // length m in v, taken as polynomials in u modulo u^c - 1: coefficient k goes
 // to row k mod c, column k mod m; the rows take the transform of length m,
-// their values at each column j are multiplied as polynomials in u (c^2
-// products, Rechenwerk::faltung), and the inverse transforms of the rows give
-// the coefficients back at the same places. No twiddle factors join the two
-// dimensions, which is why the rows need no longer roots of unity.
+// their values at each column j are multiplied as polynomials in u (by
+// Karatsuba's split, Rechenwerk::faltung), and the inverse transforms of the
+// rows give the coefficients back at the same places. No twiddle factors join
+// the two dimensions, which is why the rows need no longer roots of unity.
 struct Form {
     std::size_t laenge, zeilen, spalten, abstand,
         block;  // c m, c, m, row and prime apart

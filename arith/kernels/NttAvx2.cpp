@@ -6,8 +6,12 @@
 // keep their portable code.
 #include <immintrin.h>
 
+#include <algorithm>
+#include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 
 #include "NttPrimzahlen.hpp"
 
@@ -28,12 +32,14 @@ struct Avx2Ops {
     // The last six stages work on 64 values held in eight registers.
     static constexpr std::size_t kBlatt = 64;
 
-    V p, p2, pneg;
+    V p, p2, pneg, phalb, zwei32;  // phalb = (p - 1) / 2, zwei32 = 2^32 mod p
 
     explicit Avx2Ops(const Primzahl& q)
         : p(_mm256_set1_epi32(static_cast<int>(q.p))),
           p2(_mm256_set1_epi32(static_cast<int>(2 * q.p))),
-          pneg(_mm256_set1_epi32(static_cast<int>(q.pneg))) {}
+          pneg(_mm256_set1_epi32(static_cast<int>(q.pneg))),
+          phalb(_mm256_set1_epi32(static_cast<int>(q.p / 2))),
+          zwei32(_mm256_set1_epi32(static_cast<int>((std::uint64_t{1} << 32) % q.p))) {}
 
     static V load(const std::uint32_t* x) { return _mm256_loadu_si256(reinterpret_cast<const V*>(x)); }
     static void store(std::uint32_t* x, V v) { _mm256_storeu_si256(reinterpret_cast<V*>(x), v); }
@@ -58,24 +64,45 @@ struct Avx2Ops {
         return _mm256_sub_epi32(_mm256_mullo_epi32(x, w), _mm256_mullo_epi32(q, p));
     }
 
-    // Sums of products of residues below p, even and odd lanes apart, reduced
-    // as Montgomery's products are; up to four products stay below p 2^32.
+    // The column products' signed values (faltung, NttTransformation.hpp):
+    // the even lanes in the 64-bit lanes of gerade, the odd ones in those of
+    // ungerade, exact modulo 2^64. As a factor a value sits in the low half of
+    // its 64-bit lane as a signed 32-bit number, which is all that
+    // _mm256_mul_epi32 reads, so sums of factors may take either addition.
     struct Summe {
         V gerade, ungerade;
     };
-    static Summe summe(V x, V y) {
-        return {_mm256_mul_epu32(x, y), _mm256_mul_epu32(_mm256_srli_epi64(x, 32), _mm256_srli_epi64(y, 32))};
+    // [0, 2p) -> (-p/2, p/2) as a factor.
+    Summe faktor(V x) const {
+        const V r = voll(x);
+        const V z = _mm256_sub_epi32(r, _mm256_and_si256(_mm256_cmpgt_epi32(r, phalb), p));
+        return {z, _mm256_srli_epi64(z, 32)};
     }
-    static void addiere(Summe& s, V x, V y) {
-        const Summe t = summe(x, y);
-        s.gerade = _mm256_add_epi64(s.gerade, t.gerade);
-        s.ungerade = _mm256_add_epi64(s.ungerade, t.ungerade);
+    static Summe plus(Summe a, Summe b) {
+        return {_mm256_add_epi64(a.gerade, b.gerade), _mm256_add_epi64(a.ungerade, b.ungerade)};
     }
+    static Summe minus(Summe a, Summe b) {
+        return {_mm256_sub_epi64(a.gerade, b.gerade), _mm256_sub_epi64(a.ungerade, b.ungerade)};
+    }
+    static Summe produkt(Summe a, Summe b) {
+        return {_mm256_mul_epi32(a.gerade, b.gerade), _mm256_mul_epi32(a.ungerade, b.ungerade)};
+    }
+    // t 2^-32 mod p in [0, 2p) for |t| < 2^63 (klein: |t| <= 2^32 p). First
+    // t = h 2^32 + l (0 <= l < 2^32) goes to t' = h (2^32 mod p) + l, the same
+    // modulo p and below 2^31 p + 2^32 <= 2^32 p in magnitude. With m = t'
+    // (-p^-1) mod 2^32, t' + m p is a multiple of 2^32 below 2^63 in
+    // magnitude, and its upper half r lies in (-p, 2p): p added to a negative
+    // r gives [0, 2p), and as unsigned numbers that is min(r, r + p).
+    template <bool klein>
     V reduziereSumme(const Summe& s) const {
-        const V rGerade = _mm256_add_epi64(s.gerade, _mm256_mul_epu32(_mm256_mul_epu32(s.gerade, pneg), p));
-        const V rUngerade =
-            _mm256_add_epi64(s.ungerade, _mm256_mul_epu32(_mm256_mul_epu32(s.ungerade, pneg), p));
-        return _mm256_blend_epi32(_mm256_srli_epi64(rGerade, 32), rUngerade, 0xAA);
+        const auto oben = [&](V t) {
+            if constexpr (!klein)
+                t = _mm256_add_epi64(_mm256_mul_epi32(_mm256_srli_epi64(t, 32), zwei32),
+                                     _mm256_blend_epi32(t, _mm256_setzero_si256(), 0xAA));
+            return _mm256_add_epi64(t, _mm256_mul_epu32(_mm256_mul_epu32(t, pneg), p));
+        };
+        const V r = _mm256_blend_epi32(_mm256_srli_epi64(oben(s.gerade), 32), oben(s.ungerade), 0xAA);
+        return _mm256_min_epu32(r, _mm256_add_epi32(r, p));
     }
 
     V montgomery(V x, V y) const {

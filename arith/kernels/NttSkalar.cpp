@@ -1,4 +1,6 @@
 // The portable transform kernels: one residue per lane.
+#include <algorithm>
+
 #include "NttRechenwerk.hpp"
 #include "NttTransformation.hpp"
 
@@ -11,8 +13,10 @@ struct SkalarOps {
     static constexpr std::size_t kBlatt = 1;
 
     std::uint32_t p, p2, pneg;
+    std::int64_t zwei32;  // 2^32 mod p
 
-    explicit SkalarOps(const Primzahl& q) : p(q.p), p2(2 * q.p), pneg(q.pneg) {}
+    explicit SkalarOps(const Primzahl& q)
+        : p(q.p), p2(2 * q.p), pneg(q.pneg), zwei32((std::int64_t{1} << 32) % q.p) {}
 
     static V load(const std::uint32_t* x) { return *x; }
     static void store(std::uint32_t* x, V v) { *x = v; }
@@ -29,12 +33,24 @@ struct SkalarOps {
         const auto q = static_cast<std::uint32_t>((std::uint64_t{x} * ws) >> 32);
         return x * w - q * p;
     }
+    // The column products' signed values, exact modulo 2^64 (as Avx2Ops).
     using Summe = std::uint64_t;
-    static Summe summe(V x, V y) { return std::uint64_t{x} * y; }
-    static void addiere(Summe& s, V x, V y) { s += std::uint64_t{x} * y; }
+    Summe faktor(V x) const {
+        const V r = voll(x);
+        return r > p / 2 ? Summe{r} - p : r;
+    }
+    static Summe plus(Summe a, Summe b) { return a + b; }
+    static Summe minus(Summe a, Summe b) { return a - b; }
+    static Summe produkt(Summe a, Summe b) { return a * b; }
+    // t 2^-32 mod p in [0, 2p) for |t| < 2^63 (klein: |t| <= 2^32 p), as
+    // Avx2Ops::reduziereSumme.
+    template <bool klein>
     V reduziereSumme(Summe t) const {
-        const std::uint32_t m = static_cast<std::uint32_t>(t) * pneg;
-        return static_cast<std::uint32_t>((t + std::uint64_t{m} * p) >> 32);
+        auto strich = static_cast<std::int64_t>(t);
+        if constexpr (!klein) strich = (strich >> 32) * zwei32 + static_cast<std::int64_t>(t & 0xFFFF'FFFFu);
+        const std::uint32_t m = static_cast<std::uint32_t>(strich) * pneg;
+        const auto r = static_cast<std::uint32_t>((strich + std::int64_t{m} * p) >> 32);
+        return std::min(r, r + p);
     }
     V montgomery(V x, V y) const {
         const std::uint64_t t = std::uint64_t{x} * y;

@@ -31,12 +31,15 @@
 // Shoup companions; a level does not depend on the transform length.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 
 #include "NttPrimzahlen.hpp"
+#include "Schwellen.hpp"
 
 namespace LangZahlRechnen::Kern::Ntt {
 
@@ -209,33 +212,180 @@ void punktweise(const Ops& o, std::uint32_t* z, const std::uint32_t* x, const st
         o.store(z + j, o.montgomery(o.load(x + j), o.load(y + j)));
 }
 
+// The column products (Rechenwerk::faltung) are taken on signed values and
+// exactly, modulo 2^64 as Ops::Summe holds them, and reduced once at the end:
+// each residue becomes its value in [-(p-1)/2, (p-1)/2], a factor of 32 bits,
+// so a coefficient of the cyclic product of two columns, a sum of c products,
+// lies below c (p/2)^2 < 2^63 in magnitude (c <= 31, p < 2^30), and its value
+// modulo 2^64 is the coefficient itself, whatever the wraps on the way (every
+// step is a ring operation modulo 2^64). The product of the polynomials takes
+// Karatsuba's split (A. Karatsuba, Yu. Ofman, Multiplication of multidigit
+// numbers on automata, Soviet Physics Doklady 7, 1963): (A0 + u^h A1)(B0 +
+// u^h B1) = P0 + u^h (P1 - P0 - P2) + u^2h P2 with P1 = (A0 + A1)(B0 + B1),
+// for kKaratsubaStufen levels. The factors of P1 are sums of 2^k values after
+// k levels, at most 2^k (p-1)/2 in magnitude, still 32-bit numbers for k <= 2
+// (2p < 2^31), and P1 - P0 - P2 is exactly A0 B1 + A1 B0. Then coefficients
+// t and t + c of the whole product add up to the cyclic one, and
+// Ops::reduziereSumme (P. L. Montgomery, Modular multiplication without trial
+// division, Math. Comp. 44, 1985) takes each to [0, 2p) times 2^-32; below
+// 2^32 p in magnitude, as for c <= 17 (kleineSummen), it needs no first step.
+inline constexpr unsigned kKaratsubaStufen = 2;
+constexpr bool kleineSummen(std::size_t c) {
+    for (const Primzahl& q : kPrimzahlen) {
+        const std::uint64_t halb = q.p / 2;
+        if (c * halb * halb > std::uint64_t{q.p} << 32) return false;
+    }
+    return true;
+}
+static_assert([] {
+    for (const Primzahl& q : kPrimzahlen) {
+        const std::uint64_t halb = q.p / 2;
+        if (q.p >= (1u << 30) || kMaxZeilen * halb * halb >= std::uint64_t{1} << 63) return false;
+    }
+    return true;
+}());
+
+// The polynomials split by Karatsuba from this many coefficients on
+// (Schwellen.hpp), and the longest that a schoolbook product below
+// kKaratsubaStufen levels takes, over every odd c up to kMaxZeilen: the larger
+// half of a split has (n + 1) / 2 coefficients.
+constexpr std::size_t karatsubaAb(bool quadrat) {
+    return quadrat ? kKaratsubaSpaltenQuadratAb : kKaratsubaSpaltenAb;
+}
+constexpr std::size_t laengsteHaelfte(unsigned stufen) {
+    std::size_t n = kMaxZeilen;
+    for (unsigned k = 0; k < stufen; ++k) n = (n + 1) / 2;
+    return n;
+}
+constexpr std::size_t laengstesBlatt(bool quadrat) {
+    std::size_t laengstes = 0;
+    for (std::size_t c = 1; c <= kMaxZeilen; c += 2) {
+        std::size_t n = c;
+        for (unsigned k = 0; k < kKaratsubaStufen && n >= karatsubaAb(quadrat); ++k) n = (n + 1) / 2;
+        laengstes = std::max(laengstes, n);
+    }
+    return laengstes;
+}
+
+// out[0 .. 2n - 1) := the schoolbook product of the polynomials a and b of n
+// coefficients, n fixed and the loops unrolled, so that each coefficient
+// starts with its first product rather than with a zero the vector additions
+// would not fold; a square (quadrat, b = a) takes each product a_i a_j, i < j,
+// once and doubles the sum. The bounds are plain conditionals: std::min's
+// references leave them unknown under the sanitizers, whose build then
+// unrolls loops of unknown length (minutes for this file instead of seconds).
+// a, b and out are always the callers' own arrays of Summe, never null and
+// aligned: the sanitizers' null and alignment checks of each of the n^2 reads
+// would double the build of NttAvx2.cpp under them (35 s against 19 s);
+// AddressSanitizer still checks every access.
+template <class Ops, std::size_t n, bool quadrat>
+__attribute__((no_sanitize("alignment", "null"))) void schulprodukt(const typename Ops::Summe* a,
+                                                                    const typename Ops::Summe* b,
+                                                                    typename Ops::Summe* out) {
+    using S = typename Ops::Summe;
+#pragma GCC unroll 64
+    for (std::size_t k = 0; k < 2 * n - 1; ++k) {
+        const std::size_t von = k < n ? 0 : k - n + 1, bis = quadrat ? (k + 1) / 2 : k < n ? k + 1 : n;
+        S s = Ops::produkt(a[von], b[k - von]);
+#pragma GCC unroll 32
+        for (std::size_t i = von + 1; i < bis; ++i) s = Ops::plus(s, Ops::produkt(a[i], b[k - i]));
+        if constexpr (quadrat) {
+            const S mitte = Ops::produkt(a[k / 2], a[k / 2]);
+            if (bis == von) {
+                s = mitte;  // k = 0 or 2n - 2
+            } else {
+                s = Ops::plus(s, s);
+                if (k % 2 == 0) s = Ops::plus(s, mitte);
+            }
+        }
+        out[k] = s;
+    }
+}
+
+// The schoolbook products by their length, 1 to laengstesBlatt: one function
+// each, whatever the c above them, reached through a table.
+template <class Ops, bool quadrat>
+using Blatt = void (*)(const typename Ops::Summe*, const typename Ops::Summe*, typename Ops::Summe*);
+template <class Ops, bool quadrat, std::size_t... i>
+constexpr std::array<Blatt<Ops, quadrat>, sizeof...(i)> blaetter(std::index_sequence<i...>) {
+    return {&schulprodukt<Ops, i + 1, quadrat>...};
+}
+template <class Ops, bool quadrat>
+inline constexpr auto kBlaetter = blaetter<Ops, quadrat>(std::make_index_sequence<laengstesBlatt(quadrat)>());
+
+// out[0 .. 2n - 1) := the product of the polynomials a and b of n
+// coefficients (a square when quadrat, b = a), n at run time: Karatsuba's
+// split for `stufen` levels from karatsubaAb on, the schoolbook product of
+// kBlaetter below.
+template <class Ops, unsigned stufen, bool quadrat>
+void polynomprodukt(std::size_t n, const typename Ops::Summe* a, const typename Ops::Summe* b,
+                    typename Ops::Summe* out) {
+    using S = typename Ops::Summe;
+    if (stufen == 0 || n < karatsubaAb(quadrat)) {
+        kBlaetter<Ops, quadrat>[n - 1](a, b, out);
+        return;
+    }
+    if constexpr (stufen > 0) {
+        // A0, B0 of h coefficients, A1, B1 of l = h or h - 1: P0 goes to
+        // out[0 .. 2h - 1), P2 to out[2h .. 2n - 1), P1 - P0 - P2 onto
+        // out[h .. 3h - 1).
+        constexpr std::size_t kHaelfte = laengsteHaelfte(kKaratsubaStufen - stufen + 1);
+        const std::size_t h = (n + 1) / 2, l = n - h;
+        S sa[kHaelfte], sb[kHaelfte], mitte[2 * kHaelfte - 1];
+        for (std::size_t i = 0; i < l; ++i) {
+            sa[i] = Ops::plus(a[i], a[h + i]);
+            if constexpr (!quadrat) sb[i] = Ops::plus(b[i], b[h + i]);
+        }
+        if (l < h) sa[l] = a[l], sb[l] = b[l];
+        polynomprodukt<Ops, stufen - 1, quadrat>(h, a, b, out);
+        polynomprodukt<Ops, stufen - 1, quadrat>(l, a + h, b + h, out + 2 * h);
+        polynomprodukt<Ops, stufen - 1, quadrat>(h, sa, quadrat ? sa : sb, mitte);
+        out[2 * h - 1] = S{};
+        for (std::size_t k = 0; k < 2 * h - 1; ++k) {
+            mitte[k] = Ops::minus(mitte[k], out[k]);
+            if (k < 2 * l - 1) mitte[k] = Ops::minus(mitte[k], out[2 * h + k]);
+        }
+        for (std::size_t k = 0; k < 2 * h - 1; ++k) out[h + k] = Ops::plus(out[h + k], mitte[k]);
+    }
+}
+
+// faltung for c rows, a square when quadrat (y = x), klein when c's sums need
+// no first step of the reduction. A column's values are read whole first, so
+// z may be x or y. From memory (werteMultiplizieren) the 2c rows are as many
+// streams, more than the processor's prefetchers follow: the values of a
+// later column are asked for ahead, a cache line (16 values) at a time.
+template <class Ops, bool quadrat, bool klein>
+void spalten(const Ops& o, std::uint32_t* z, const std::uint32_t* x, const std::uint32_t* y, std::size_t m,
+             std::size_t c, std::size_t j0, std::size_t j1) {
+    using S = typename Ops::Summe;
+    constexpr std::size_t kVoraus = 64, kZeile = 16;
+    S xs[kMaxZeilen], ys[kMaxZeilen], voll[2 * kMaxZeilen - 1];
+    for (std::size_t j = j0; j < j1; j += Ops::kLanes) {
+        const bool voraus = j % kZeile == 0 && j + kVoraus < j1;
+        for (std::size_t r = 0; r < c; ++r) {
+            if (voraus) {
+                __builtin_prefetch(x + r * m + j + kVoraus);
+                if constexpr (!quadrat) __builtin_prefetch(y + r * m + j + kVoraus);
+            }
+            xs[r] = o.faktor(o.load(x + r * m + j));
+            if constexpr (!quadrat) ys[r] = o.faktor(o.load(y + r * m + j));
+        }
+        polynomprodukt<Ops, kKaratsubaStufen, quadrat>(c, xs, quadrat ? xs : ys, voll);
+        for (std::size_t r = 0; r + 1 < c; ++r)
+            o.store(z + r * m + j, o.template reduziereSumme<klein>(Ops::plus(voll[r], voll[r + c])));
+        o.store(z + (c - 1) * m + j, o.template reduziereSumme<klein>(voll[c - 1]));
+    }
+}
+
 // The products of c rows as polynomials modulo u^c - 1 (Rechenwerk::faltung).
-// A column's residues are brought below p and kept apart first, so z may be
-// x or y. Products of residues below p are below p^2, and four of them below
-// p 2^32 (4p < 2^32): each group of four takes one Montgomery reduction, to
-// [0, 2p), and the groups' sums stay in [0, 2p) as they grow.
 template <class Ops>
 void faltung(const Ops& o, std::uint32_t* z, const std::uint32_t* x, const std::uint32_t* y, std::size_t m,
              std::size_t c, std::size_t j0, std::size_t j1) {
-    using V = typename Ops::V;
-    V xs[kMaxZeilen], ys[2 * kMaxZeilen];  // ys twice over, so that y_(r-i mod c) = ys[c + r - i]
-    for (std::size_t j = j0; j < j1; j += Ops::kLanes) {
-        for (std::size_t r = 0; r < c; ++r) {
-            xs[r] = o.voll(o.load(x + r * m + j));
-            ys[r] = ys[c + r] = o.voll(o.load(y + r * m + j));
-        }
-        for (std::size_t r = 0; r < c; ++r) {
-            const V* yr = ys + c + r;  // yr[-i] = y_(r-i mod c)
-            V s{};
-            for (std::size_t i = 0; i < c; i += 4) {
-                auto t = Ops::summe(xs[i], yr[-static_cast<std::ptrdiff_t>(i)]);
-                for (std::size_t k = i + 1; k < std::min(c, i + 4); ++k) {
-                    Ops::addiere(t, xs[k], yr[-static_cast<std::ptrdiff_t>(k)]);
-                }
-                s = i == 0 ? o.reduziereSumme(t) : o.reduziere(o.add(s, o.reduziereSumme(t)));
-            }
-            o.store(z + r * m + j, s);
-        }
+    const bool klein = kleineSummen(c);
+    if (x == y) {
+        (klein ? spalten<Ops, true, true> : spalten<Ops, true, false>)(o, z, x, y, m, c, j0, j1);
+    } else {
+        (klein ? spalten<Ops, false, true> : spalten<Ops, false, false>)(o, z, x, y, m, c, j0, j1);
     }
 }
 

@@ -77,6 +77,15 @@ inline constexpr std::size_t kNttVerbundenJeFaden = 2;
 //   kalibrierung-bench --benchmark_filter='zeilenQuadrat' --benchmark_repetitions=3
 inline constexpr std::size_t kNttZeilenAb = std::size_t{1} << 16;
 
+// The column products of a transform of several rows (NttTransformation.hpp)
+// split their polynomials by Karatsuba from this many coefficients on,
+// products and squares.
+//   Measured 2026-12-30, AMD EPYC Zen 3, AVX2, one core of 15 shared (load 2 to 11), g++ 12 -O3, builds
+//   with 4, 8, 12, 16 (squares 8 and 12 again with the leaves by length): kalibrierung-bench
+//   --benchmark_filter='spaltenprodukt' (least of 3 to 5 in turn)
+inline constexpr std::size_t kKaratsubaSpaltenAb = 8;
+inline constexpr std::size_t kKaratsubaSpaltenQuadratAb = 12;
+
 // The kernels' linear passes (sums, differences, halves, copies, the zeros of
 // a new number, the long factor of a schoolbook product, a level of twiddle
 // factors) spread over threads from this many limbs on, in pieces of at least

@@ -81,6 +81,32 @@ void zeilenQuadrat(benchmark::State& state) {
 }
 BENCHMARK(zeilenQuadrat)->ArgsProduct({{1, 3, 5, 9, 17, 31}, {14, 18}})->Unit(benchmark::kMillisecond);
 
+// The column products alone (Rechenwerk::faltung) of c rows of 2^k values
+// laid out as in a spectrum, the first prime, products and squares (second
+// argument 1): in the cache (k = 12), as verbunden takes them, and from memory
+// (k = 20), as werteMultiplizieren does; kKaratsubaSpaltenAb,
+// kKaratsubaSpaltenQuadratAb (by builds with other values) and the weight of
+// the columns in laengeFuer's cost.
+void spaltenprodukt(benchmark::State& state) {
+    const std::size_t spalten = std::size_t{1} << state.range(2);
+    const auto c = static_cast<std::size_t>(state.range(0));
+    const std::size_t abstand = Ntt::zeilenAbstand(c * spalten);
+    const auto a = zufallsLimbs(c * abstand, 8), b = zufallsLimbs(c * abstand, 9);
+    std::vector<std::uint32_t> z(c * abstand);
+    const Ntt::Rechenwerk& r = Ntt::standardRechenwerk();
+    for (auto _ : state) {
+        r.faltung(z.data(), a.data(), state.range(1) == 1 ? a.data() : b.data(), abstand, c, 0, spalten,
+                  Ntt::kPrimzahlen[0]);
+        benchmark::DoNotOptimize(z.data());
+    }
+    state.counters["ns_je_wert"] =
+        benchmark::Counter(static_cast<double>(c * spalten),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(spaltenprodukt)
+    ->ArgsProduct({benchmark::CreateDenseRange(3, 31, 2), {0, 1}, {12, 20}})
+    ->Unit(benchmark::kMicrosecond);
+
 // Past the longest row: one Karatsuba level over the dispatch against the
 // transform of several rows.
 void jenseitsGroessen(benchmark::internal::Benchmark* b) {
