@@ -123,11 +123,12 @@ const Drehfaktoren& drehfaktoren(std::size_t prim, std::size_t laenge) { return 
 // Spreading a transform over threads (from kNttParallelAb on, Schwellen.hpp):
 // the upper stages run by ranges of kStueck values and the blocks of at most
 // kBlockGrenze values (1 MiB), whole on one thread each; every value goes
-// through the same operations as on one thread. Each upper pass goes through
-// memory, the transform of three primes being beyond the shared cache, while
-// a block's own recursion stays in its core's cache and its share of the
-// shared one: blocks of 2^18 rather than 2^14 take two radix-4 passes fewer
-// each way.
+// through the same operations as in the recursion of a whole row. One thread
+// takes these passes and blocks too, from kNttPaesseAb on (mitPaessen). Each
+// upper pass goes through memory, the transform of three primes being beyond
+// the shared cache, while a block's own recursion stays in its core's cache
+// and its share of the shared one: blocks of 2^18 rather than 2^14 take two
+// radix-4 passes fewer each way.
 //   Measured 2026-12-30, AMD EPYC Zen 3, 15 cores shared with other work:
 //   kernel-bench --benchmark_filter='BM_TransformQuadratFaeden/4194304/(8|0)/'
 //   (median of 6; 2^14: 8 threads 55.3 ms, 15: 47.3 ms; 2^17: 51.1, 41.8;
@@ -248,11 +249,36 @@ public:
         }
     }
 
+    // ziel[r breite + j - j0] := row r at column j, for every row r and j0 <=
+    // j < j1, j1 - j0 <= breite (several rows). The columns come from the c
+    // runs k = j + tau m, tau < c, of x, each read in one sweep: coefficient
+    // k goes to row k mod c, so along a run the row steps up by one, the
+    // column too. Read row by row instead (hole), every run would be read c
+    // times over, one value of each c; and a run is m, a power of two, from
+    // the next, so that the c runs would share the cache's sets.
+    void kachel(std::uint32_t* ziel, std::size_t breite, std::size_t j0, std::size_t j1) const {
+        const std::size_t c = form_.zeilen, m = form_.spalten, n = j1 - j0;
+        for (std::size_t tau = 0, k = j0; tau < c; ++tau, k += m) {
+            const std::size_t da = x_.size() > k ? std::min(n, x_.size() - k) : 0;
+            for (std::size_t s = 0, r = k % c; s < std::min(c, n); ++s, r = r + 1 == c ? 0 : r + 1) {
+                std::uint32_t* zeile = ziel + r * breite;
+                std::size_t j = s;
+                for (; j < da; j += c) zeile[j] = x_[k + j];
+                for (; j < n; j += c) zeile[j] = 0;
+            }
+        }
+    }
+
 private:
     std::span<const Limb> x_;
     const Form& form_;
     std::size_t mInv_ = 1;
 };
+
+// Values of several rows that setze takes at once: 32 KiB, in the core's first
+// cache. Tiles of a fixed 256 columns instead made 3 rows slower (their 9
+// runs of 1 KiB to the planes): 3.1 against 1.8 ns per value.
+constexpr std::size_t kKachel = std::size_t{1} << 13;
 
 // The rows of x into the planes k < ebenen at w + k primBlock; with obenNull
 // the upper half of a row is left alone.
@@ -265,13 +291,21 @@ void setze(std::uint32_t* w, const Verteilung& x, const Form& form, std::size_t 
                    });
         return;
     }
-    inStuecken(form.zeilen, 1, form.spalten, f,
-               [&](std::size_t r, std::size_t, std::size_t j0, std::size_t j1) {
-                   std::uint32_t* zeile = w + r * form.abstand;
-                   x.hole(zeile + j0, r, j0, j1);
-                   for (std::size_t i = 1; i < ebenen; ++i)
-                       std::copy(zeile + j0, zeile + j1, zeile + i * form.block + j0);
-               });
+    // By tiles of at most kKachel values across the c rows, held in the core's cache
+    // between x's runs and the rows of every plane.
+    const std::size_t c = form.zeilen, breite = std::min(std::bit_floor(kKachel / c), form.spalten);
+    inStuecken(1, 1, form.spalten, f, [&](std::size_t, std::size_t, std::size_t j0, std::size_t j1) {
+        alignas(64) std::array<std::uint32_t, kKachel> kachel;
+        for (std::size_t von = j0; von < j1; von += breite) {
+            const std::size_t bis = std::min(j1, von + breite);
+            x.kachel(kachel.data(), breite, von, bis);
+            for (std::size_t r = 0; r < c; ++r) {
+                const std::uint32_t* zeile = kachel.data() + r * breite;
+                for (std::size_t i = 0; i < ebenen; ++i)
+                    std::copy(zeile, zeile + (bis - von), w + i * form.block + r * form.abstand + von);
+            }
+        }
+    });
 }
 
 // Where a first stage finds the values of x at row r, columns j0 + i
@@ -344,23 +378,34 @@ void sechzehnRueckwaerts(const Rechenwerk& r, std::uint32_t* block, std::size_t 
     }
 }
 
+// Whether the transforms of `form` on f threads take the passes over memory
+// and the blocks below: on several threads always; on one from kNttPaesseAb
+// (Schwellen.hpp) on, where the three primes' values are past the shared
+// cache. Below it one thread takes each row whole by the recursion, which
+// goes depth first and so finds a row's values in the shared cache, where
+// the passes, going over the rows of all three primes before the next, would
+// bring them from memory.
+bool mitPaessen(const Form& form, unsigned f) { return f > 1 || form.laenge >= kNttPaesseAb; }
+
 // The forward passes over memory of every row w + e m, down to the blocks
-// that a thread takes whole; returns their length, the row's on one thread.
-// obenNull (one row per prime) as for Rechenwerk::vorwaertsObenNull, and
-// still to be done by the blocks where it stays true. With x, the rows are
-// x's (setze) and not yet in w. On several threads their first pass then
-// reads them from x, piece by piece through the cache, rather than after
-// setze has written them into w: one pass of writing and one of reading
-// fewer for every plane.
+// that a thread takes whole; returns their length, the row's without passes
+// (mitPaessen). obenNull (one row per prime) as for
+// Rechenwerk::vorwaertsObenNull, and still to be done by the blocks where it
+// stays true. With x, the rows are x's (setze) and not yet in w. With passes
+// their first one then reads them from x, piece by piece through the cache,
+// rather than after setze has written them into w: one pass of writing and
+// one of reading fewer for every plane; from kNttKachelnAb rows on they go in
+// by setze's tiles all the same (Schwellen.hpp).
 std::size_t vorwaertsOben(const Rechenwerk& r, std::uint32_t* w, const Form& form, bool& obenNull,
                           const Tafeln& t, unsigned f, Primen primen = {}, const Verteilung* x = nullptr) {
     const std::size_t m = form.spalten, a = form.abstand;
+    const bool paesse = mitPaessen(form, f);
     std::size_t n = m, bloecke = 1;
-    if (x != nullptr && !(f > 1 && (obenNull || n > kBlockGrenze))) {
+    if (x != nullptr && !(paesse && form.zeilen < kNttKachelnAb && (obenNull || n > kBlockGrenze))) {
         setze(w, *x, form, primen.anzahl, obenNull, f);
         x = nullptr;
     }
-    if (f > 1 && obenNull) {
+    if (paesse && obenNull) {
         const std::size_t h = n / 2;
         inStuecken(
             primen.einheiten(form), 1, h, f, [&](std::size_t e, std::size_t, std::size_t j0, std::size_t j1) {
@@ -372,7 +417,7 @@ std::size_t vorwaertsOben(const Rechenwerk& r, std::uint32_t* w, const Form& for
             });
         n = h, bloecke = 2, obenNull = false, x = nullptr;
     }
-    while (f > 1 && n > kBlockGrenze) {
+    while (paesse && n > kBlockGrenze) {
         const std::size_t schritt = schrittVon(n), teil = n / schritt;
         inStuecken(primen.einheiten(form), bloecke, teil, f, form.zeilen,
                    [&](std::size_t e, std::size_t b, std::size_t j0, std::size_t j1) {
@@ -413,10 +458,10 @@ void vorwaertsAlle(const Rechenwerk& r, std::uint32_t* w, const Form& form, bool
 }
 
 // The length of the blocks that the inverse transforms take whole on a
-// thread, the row's on one thread.
+// thread, the row's without passes (mitPaessen).
 std::size_t rueckwaertsBlock(const Form& form, unsigned f) {
     std::size_t n = form.spalten;
-    while (f > 1 && n > kBlockGrenze) n /= schrittVon(n);
+    while (mitPaessen(form, f) && n > kBlockGrenze) n /= schrittVon(n);
     return n;
 }
 
@@ -503,6 +548,12 @@ void verbunden(const Rechenwerk& r, std::uint32_t* w, const std::uint32_t* y, co
 }
 
 constexpr std::size_t kBlock = 1024;  // a multiple of every kernel's lanes
+// The values of one plane that a block of several rows takes: its residues,
+// 3 kZeilenWerte (48 KiB), stay in the core's cache.
+//   Measured 2026-12-30, AMD EPYC Zen 3, one core of 15 shared: zusammensetzen
+//   of 15 rows of 2^23 alone, least of 4 in turn, ns per value: 8192 5.5, 4096
+//   5.3, 2048 5.9 (the gather per piece before: 6.6).
+constexpr std::size_t kZeilenWerte = 4096;
 // Column blocks taken by one thread at a time.
 constexpr std::size_t kBloeckeJeTeil = 64;
 
@@ -511,22 +562,22 @@ constexpr std::size_t kBloeckeJeTeil = 64;
 // walks the rows diagonally. The carries go by blocks of columns instead:
 // the coefficients t m + j, t < c, j in one block of columns, fill that block
 // in every row, so each block passes through the cache once rather than c
-// times. Blocks of B = min(kBlock, m) columns.
-std::size_t blockBreite(const Form& form) { return std::min(kBlock, form.spalten); }
+// times. Blocks of B = min(kBlock, m) columns of one row; of several, the
+// power of two that fills at most kZeilenWerte values of a plane.
+std::size_t blockBreite(const Form& form) {
+    return std::min(form.zeilen == 1 ? kBlock : std::min(kBlock, std::bit_floor(kZeilenWerte / form.zeilen)),
+                    form.spalten);
+}
 
-// f(s) for the start s of every piece [s, s + B) below n, by column blocks:
-// the pieces t m + b B, t < c, one after another for each block b.
+// f(b) for every column block b whose pieces [t m + b B, t m + (b + 1) B),
+// t < c, start below n, blocks in groups of kBloeckeJeTeil on the threads.
 template <class F>
 void jedesStueckNachSpalten(const Form& form, std::size_t n, unsigned faeden, const F& f) {
-    const std::size_t breite = blockBreite(form), bloecke = form.spalten / breite;
+    const std::size_t breite = blockBreite(form), bloecke = std::min(form.spalten, n + breite - 1) / breite;
     const std::size_t teile = (bloecke + kBloeckeJeTeil - 1) / kBloeckeJeTeil;
     jedes(teile, faeden, [&](std::size_t teil) {
-        for (std::size_t b = teil * kBloeckeJeTeil; b < std::min(bloecke, (teil + 1) * kBloeckeJeTeil); ++b) {
-            for (std::size_t t = 0; t < form.zeilen; ++t) {
-                const std::size_t start = t * form.spalten + b * breite;
-                if (start < n) f(start);
-            }
-        }
+        for (std::size_t b = teil * kBloeckeJeTeil; b < std::min(bloecke, (teil + 1) * kBloeckeJeTeil); ++b)
+            f(b);
     });
 }
 
@@ -546,34 +597,12 @@ std::uint64_t addiereAb(std::span<Limb> out, std::size_t pos, std::uint64_t wert
 constexpr std::size_t kKetten = 4;
 
 // The limbs of the coefficients c_k, anfang <= k < ende (a piece), into
-// out[k], with no carry coming in; returns what passes on to limb `ende`.
-std::uint64_t setzeZusammen(Limb* out, const Rechenwerk& rw, const Garner& g, const std::uint32_t* z,
-                            const Form& form, std::size_t anfang, std::size_t ende) {
-    alignas(64) std::array<std::uint32_t, 3 * kBlock> rz;
+// out[k] from their residues rz (the three primes `abstand` apart), with no
+// carry coming in; returns what passes on to limb `ende`.
+std::uint64_t traegeUeber(Limb* out, const Rechenwerk& rw, const Garner& g, const std::uint32_t* rz,
+                          std::size_t abstand, std::size_t werte, std::size_t anfang, std::size_t ende) {
     alignas(64) std::array<std::uint32_t, kBlock> x1, k2, k3;
-    const std::size_t c = form.zeilen, m = form.spalten, laenge = form.laenge;
-    const std::size_t werte = std::min(blockBreite(form), laenge - anfang);
-    if (c == 1) {
-        // Columns -k mod m of one row: a run downward from m - anfang, after
-        // column 0 for the piece that starts at 0.
-        const std::size_t erste = anfang == 0 ? 1 : 0;
-        for (std::size_t i = 0; i < 3; ++i) {
-            const std::uint32_t* ebene = z + i * form.block;
-            std::uint32_t* ziel = rz.data() + i * kBlock;
-            if (erste == 1) ziel[0] = ebene[0];
-            const std::uint32_t* oben = ebene + (m - anfang);
-            for (std::size_t j = erste; j < werte; ++j) ziel[j] = *(oben - j);
-        }
-    } else {
-        std::size_t zeile = anfang % c, spalte = anfang % m;
-        for (std::size_t j = 0; j < werte; ++j) {
-            const std::size_t stelle = zeile * form.abstand + ((m - spalte) & (m - 1));
-            for (std::size_t i = 0; i < 3; ++i) rz[i * kBlock + j] = z[i * form.block + stelle];
-            zeile = zeile + 1 == c ? 0 : zeile + 1;
-            ++spalte;
-        }
-    }
-    rw.garner(g, rz.data(), kBlock, werte, x1.data(), k2.data(), k3.data());
+    rw.garner(g, rz, abstand, werte, x1.data(), k2.data(), k3.data());
     // w_k = lo_k + hi_(k-1) < 1.8e18 + 8e17, then v = w_k + carry < 2^64 with
     // carry < 2.6e9.
     const std::size_t n = ende - anfang, je = n / kKetten;
@@ -600,6 +629,61 @@ std::uint64_t setzeZusammen(Limb* out, const Rechenwerk& rw, const Garner& g, co
     return weiter;
 }
 
+// The pieces of column block b below n into out, each with no carry coming
+// in; what passes on from the piece that starts at s goes to weiter[s / B].
+void setzeZusammen(Limb* out, const Rechenwerk& rw, const Garner& g, const std::uint32_t* z, const Form& form,
+                   std::size_t b, std::size_t n, std::uint64_t* weiter) {
+    const std::size_t c = form.zeilen, m = form.spalten, breite = blockBreite(form);
+    if (c == 1) {
+        // Columns -k mod m of one row: a run downward from m - anfang, after
+        // column 0 for the piece that starts at 0.
+        alignas(64) std::array<std::uint32_t, 3 * kBlock> rz;
+        const std::size_t anfang = b * breite;
+        for (std::size_t i = 0; i < 3; ++i) {
+            const std::uint32_t* ebene = z + i * form.block;
+            std::uint32_t* ziel = rz.data() + i * kBlock;
+            const std::size_t erste = anfang == 0 ? 1 : 0;
+            if (erste == 1) ziel[0] = ebene[0];
+            const std::uint32_t* oben = ebene + (m - anfang);
+            for (std::size_t j = erste; j < breite; ++j) ziel[j] = *(oben - j);
+        }
+        weiter[b] = traegeUeber(out, rw, g, rz.data(), kBlock, breite, anfang, std::min(n, anfang + breite));
+        return;
+    }
+    // Piece t holds the coefficients t m + b B + j, j < B, at row (r_t + j)
+    // mod c, r_t = (t m + b B) mod c, column (m - b B - j) mod m: across the
+    // pieces, the same B columns of the c rows of every plane, each read
+    // in one sweep. Value j of row r goes to diagonal (r - j) mod c, the
+    // piece whose r_t that is, and the c diagonals of a plane lie in the cache.
+    alignas(64) std::array<std::uint32_t, 3 * kZeilenWerte> diagonalen;
+    // Column (m - b B - j) mod m for j < B: column 0, then a run downward
+    // from m - 1 for the first block, a run downward from m - b B for the
+    // others.
+    const std::size_t oben = m - b * breite;
+    for (std::size_t e = 0; e < 3 * c; ++e) {
+        const std::size_t i = e / c, r = e % c;
+        const std::uint32_t* zeile = z + i * form.block + r * form.abstand;
+        std::uint32_t* ebene = diagonalen.data() + i * c * breite;
+        for (std::size_t s = 0, d = r; s < std::min(c, breite); ++s, d = d == 0 ? c - 1 : d - 1) {
+            std::uint32_t* ziel = ebene + d * breite;
+            for (std::size_t j = s; j < breite; j += c) ziel[j] = zeile[(oben - j) & (m - 1)];
+        }
+        // The same row of the next block, this thread's next, into the
+        // second cache meanwhile: the processor's stream prefetchers do not
+        // follow 3 c runs at once.
+        if (oben > breite) {
+            for (std::size_t j = 0; j < breite; j += 16)
+                __builtin_prefetch(zeile + oben - breite - j - 1, 0, 1);
+        }
+    }
+    for (std::size_t t = 0; t < c; ++t) {
+        const std::size_t anfang = t * m + b * breite;
+        if (anfang >= n) continue;
+        weiter[anfang / breite] = traegeUeber(out, rw, g, diagonalen.data() + anfang % c * breite, c * breite,
+                                              breite, anfang, std::min(n, anfang + breite));
+    }
+}
+
 // out := the coefficients c_k, k < n, carried into limbs. Exakt: out has
 // n + 1 limbs and the last takes the final carry. Zyklisch: out has n limbs
 // and what passes the top is added again at the bottom (B^n = 1). Each piece
@@ -610,10 +694,8 @@ void zusammensetzen(std::span<Limb> out, const Rechenwerk& rw, const std::uint32
     const Garner g(form.spalten);
     const std::size_t breite = blockBreite(form);
     std::vector<std::uint64_t> weiter((n + breite - 1) / breite);
-    jedesStueckNachSpalten(form, n, f, [&](std::size_t start) {
-        weiter[start / breite] =
-            setzeZusammen(out.data(), rw, g, z, form, start, std::min(n, start + breite));
-    });
+    jedesStueckNachSpalten(
+        form, n, f, [&](std::size_t b) { setzeZusammen(out.data(), rw, g, z, form, b, n, weiter.data()); });
     if (ende == Ergebnis::Exakt) out[n] = 0;
     std::uint64_t rest = 0;
     for (std::size_t k = 0; k < weiter.size(); ++k)

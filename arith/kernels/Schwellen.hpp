@@ -53,7 +53,7 @@ inline constexpr std::size_t kKaratsubaQuadratSchwelle = 256;
 // as a team smaller than the last made libgomp end threads and start new
 // ones; with teams that keep the pool's size (Parallel.cpp) it wins there too.
 //   Measured 2026-12-30, AMD EPYC Zen 3, AVX2, 15 cores (load 3 to 8), g++ 12 -O3, whole runs
-//   `mirtabo-cli 2 P` in turn (farm-bench, medians of 15 to 21), 2^16 against 2^18: 0.99 times the
+//   `mirtabo-cli 2 P` in turn (in pairs, medians of 15 to 21), 2^16 against 2^18: 0.99 times the
 //   time at 100,000 places, 0.93 at 300,000, 0.89 at 999,999, 0.90 at 2 million, 0.95 at 10^7; on two
 //   cores (taskset) 0.79 at 999,999 and 0.95 at 2 million; 2^17: 0.90 at 999,999. The window's click
 //   to painted at 999,999 places (bench/fenster): 21-22 ms against 15-17 ms.
@@ -65,10 +65,30 @@ inline constexpr std::size_t kNttProFaden = std::size_t{1} << 15;
 // cache (Ntt.cpp, verbunden) where that gives at least this many spans of
 // one prime's columns for every thread; with fewer, a span takes the time of
 // many blocks and threads wait, and the passes go one after another.
-//   Measured 2026-12-30, AMD EPYC Zen 3, AVX2, 15 cores (load 4 to 9), g++ 12 -O3, farm-bench -n 21
+//   Measured 2026-12-30, AMD EPYC Zen 3, AVX2, 15 cores (load 4 to 9), g++ 12 -O3, 21 whole runs
 //   in pairs against the passes one after another: `mirtabo-cli 2 10^7` (rows of 2^19, 12 spans) took
 //   1.06 times as long, `mirtabo-cli 2 10^8` (rows of 2^21 and 2^22, 48 spans) less
 inline constexpr std::size_t kNttVerbundenJeFaden = 2;
+
+// On one thread, the transforms from this length c m on take the passes over
+// memory that several threads take (Ntt.cpp, mitPaessen): the first reads the
+// limbs, and the blocks below them stay in the cache from a single-use
+// factor's forward transform through the product to the inverse one
+// (verbunden). Shorter ones take each row whole by the recursion, as their
+// three primes' values fit the shared cache or nearly.
+//   Measured 2026-12-30, AMD EPYC Zen 3, one core of 15 shared: BM_TransformEinFaden, bench/micro/README.md
+inline constexpr std::size_t kNttPaesseAb = std::size_t{1} << 22;
+
+// Where the transform takes its passes over memory, transforms of this many
+// rows and more go into the planes by setze's tiles first; fewer rows are
+// gathered by the first pass itself from the limbs, each row from c runs of
+// them, a pass of writing and one of reading fewer. The c runs lie a power of
+// two apart and share the cache's sets, which the tiles avoid.
+//   Measured 2026-12-30, AMD EPYC Zen 3, 15 cores shared, g++ 12 -O3: whole runs `mirtabo-cli 2 10^8`
+//   (3 rows) in pairs, the gather against the tiles: 0.97 on 15 threads, 0.95 on one (medians of 11);
+//   15 rows of 2^23, the first pass alone: the tiles 6.4 / 4.6 against 6.8 / 7.5 ns per value on one
+//   thread, 1.20 / 1.12 against 1.30 / 1.55 on 15. Between 3 and 15 rows not measured.
+inline constexpr std::size_t kNttKachelnAb = 5;
 
 // Transforms up to this length are powers of two; longer ones are the
 // length c 2^k (c odd) of least cost, which wastes less of the transform on a

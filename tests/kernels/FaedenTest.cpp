@@ -8,6 +8,7 @@
 
 #include <array>
 #include <atomic>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
@@ -205,14 +206,16 @@ TEST(Faeden, LineareDurchlaeufeJedeFadenzahlGleich) {
 // after one of radix 2 or none, with and without the zero upper half, so
 // that the blocks the forward transform leaves are shorter, as long as and
 // longer than those the inverse one starts with); by two spectra, by one
-// factor transformed for the one product, and squares that way. The longest
-// rows, and past the longest, when the run is not instrumented (their
-// exactness is NttTest's).
+// factor transformed for the one product, and squares that way. When the run
+// is not instrumented, the lengths from kNttPaesseAb on too, where one thread
+// takes those passes as well, one row and nine, and the longest rows and past
+// the longest (their exactness is NttTest's).
 TEST(Faeden, TransformJedeFadenzahlGleich) {
     std::mt19937_64 zufall(13);
     std::vector<std::size_t> laengen = {std::size_t{1} << 19, std::size_t{1} << 20, std::size_t{3} << 15,
                                         std::size_t{9} << 13, std::size_t{3} << 19, std::size_t{1} << 21};
-    if (!kSanitizer) laengen.push_back(std::size_t{1} << 22);
+    static_assert(std::has_single_bit(kNttPaesseAb) && kNttPaesseAb > std::size_t{1} << 21);
+    if (!kSanitizer) laengen.insert(laengen.end(), {kNttPaesseAb, 9 * kNttPaesseAb / 8});
     for (const std::size_t laenge : laengen) {
         // a fills more than half of the length, b and the square less.
         const Limbfolge a = operand(zufall, laenge / 2 + 1, Muster::Zufall),
@@ -228,9 +231,10 @@ TEST(Faeden, TransformJedeFadenzahlGleich) {
             Ntt::quadrat(out[3], b, laenge, Ntt::Ergebnis::Exakt, r);
             return out;
         };
-        // One thread takes the recursion alone, which the other thread counts
-        // are held to; GMP checks it where that is cheap.
-        const bool mitGmp = laenge <= std::size_t{1} << 20;
+        // The other thread counts are held to one thread, which takes each
+        // row whole by the recursion below kNttPaesseAb; GMP checks it where
+        // that is cheap, and once where it takes the passes.
+        const bool mitGmp = laenge <= std::size_t{1} << 20 || laenge == kNttPaesseAb;
         const mpz_class ab = mitGmp ? gmpProdukt(a, b) : mpz_class();
         for (const Ntt::Rechenwerk* r : rechenwerke()) {
             // The slower one where the processor has both, at the shortest

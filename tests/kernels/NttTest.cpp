@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "Groessen.hpp"
@@ -96,6 +97,48 @@ TEST(Ntt, ZyklischModuloBHochLMinus1) {
                 EXPECT_EQ(rest(wert(einmalQuadrat), modul), rest(wert(quadrat), modul))
                     << r->name << ", " << laenge;
             }
+        }
+    }
+}
+
+// Several rows, whose limbs go into the rows and whose coefficients come out
+// of them by tiles of columns across all rows: factors and products that end
+// inside a row, inside a tile and inside a piece of the carries, shorter
+// than one row and up to the whole length; every way into the transform
+// (two spectra, one factor for the one product, a square, a prime at a time).
+TEST(Ntt, ZeilenRaenderWieGmp) {
+    struct Fall {
+        std::size_t laenge, la, lb;
+    };
+    // 3 rows: tiles of 2048 columns, pieces of 1024; 9 rows: 512 for both;
+    // 31 rows: 256.
+    const Fall faelle[] = {
+        {3 * 4096, 1000, 1100},          {3 * 4096, 4096 + 37, 3001},
+        {3 * 4096, 2049, 2047},          {3 * 4096, 6144, 6145},
+        {9 * 2048, 5000, 4500},          {9 * 2048, 333, 9217 + 1},
+        {31 * 1024, 300, 200},           {31 * 1024, 5 * 1024 + 77, 7 * 1024 + 3},
+        {31 * 1024, 31 * 512, 31 * 512},
+    };
+    std::mt19937_64 zufall(14);
+    for (const Fall& f : faelle) {
+        const Limbfolge a = operand(zufall, f.la, Muster::Zufall), b = operand(zufall, f.lb, Muster::Laeufe);
+        const mpz_class ab = gmpProdukt(a, b), aa = gmpProdukt(a, a);
+        for (const Ntt::Rechenwerk* r : rechenwerke()) {
+            const Spektrum sa(a, f.laenge, *r), sb(b, f.laenge, *r);
+            Limbfolge produkt(a.size() + b.size()), einmal(a.size() + b.size()),
+                nacheinander(a.size() + b.size()), quadrat(2 * a.size());
+            Ntt::produkt(produkt, sa, sb);
+            Ntt::produkt(einmal, b, sa);
+            Ntt::produktNacheinander(nacheinander, a, b, f.laenge, Ergebnis::Exakt, *r);
+            Ntt::quadrat(quadrat, a, f.laenge, Ergebnis::Exakt, *r);
+            const auto fall = [&] {
+                return std::string(r->name) + ", " + std::to_string(f.laenge) + ": " + std::to_string(f.la) +
+                       " x " + std::to_string(f.lb);
+            };
+            EXPECT_EQ(wert(produkt), ab) << fall();
+            EXPECT_EQ(einmal, produkt) << fall();
+            EXPECT_EQ(nacheinander, produkt) << fall();
+            EXPECT_EQ(wert(quadrat), aa) << fall();
         }
     }
 }
