@@ -62,7 +62,11 @@ public:
     Textschreiber(std::uint64_t ziffern, std::uint64_t nachkommastellen,
                   const std::function<void(std::string_view)>& ziel)
         : ziel_(ziel) {
-        puffer_.reserve(kPuffer + 1);
+        // No more than the text needs: 256 KiB for a line of a few thousand
+        // digits were mapped and unmapped for it, pages touched anew each time.
+        puffer_.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(
+                            kPuffer, std::max(ziffern + 1, nachkommastellen + 2))) +
+                        1);
         if (ziffern > nachkommastellen) {
             bisKomma_ = ziffern - nachkommastellen;
         } else {

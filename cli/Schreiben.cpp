@@ -5,12 +5,26 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <clocale>
 #include <cstring>
-#include <system_error>
+#include <exception>
 
 namespace MirtaboCli {
 
-std::string systemgrund(int fehler) { return std::strerror(fehler != 0 ? fehler : EIO); }
+std::string systemgrund(int fehler) {
+    // The reasons in the user's language and its characters, whose
+    // categories of the locale load here, as the first reason is formed: a
+    // run with nothing to report needs neither, and loaded at the start of
+    // every run they took most of 0.1 ms, a tenth of a run of a thousand
+    // places.
+    static const bool sprache = [] {
+        std::setlocale(LC_CTYPE, "");
+        std::setlocale(LC_MESSAGES, "");
+        return true;
+    }();
+    static_cast<void>(sprache);
+    return std::strerror(fehler != 0 ? fehler : EIO);
+}
 
 namespace {
 
@@ -56,11 +70,16 @@ Strom::~Strom() { festschreibenBeenden(); }
 
 void Strom::festschreibenNebenher() noexcept {
     const int fd = fileno(ziel_);
-    if (festschreiber_.joinable() || fd < 0 || !frischGeleert(fd)) return;
+    if (festschreiben_ || fd < 0 || !frischGeleert(fd)) return;
     const off_t anfang = lseek(fd, 0, SEEK_CUR);
     if (anfang < 0) return;
     anfang_ = geschrieben_ = static_cast<std::uint64_t>(anfang);
     gemeldet_ = anfang_;
+    festschreiben_ = true;
+}
+
+void Strom::festschreiberStarten() noexcept {
+    const int fd = fileno(ziel_);
     try {
         festschreiber_ = std::thread([this, fd] {
             for (std::uint64_t bis = anfang_;;) {
@@ -75,12 +94,14 @@ void Strom::festschreibenNebenher() noexcept {
                 gemeldet_.wait(g, std::memory_order_acquire);
             }
         });
-    } catch (const std::system_error&) {
+    } catch (const std::exception&) {
         // Without the thread the file is written back as it closes.
+        festschreiben_ = false;
     }
 }
 
 void Strom::festschreibenBeenden() noexcept {
+    festschreiben_ = false;
     if (!festschreiber_.joinable()) return;
     gemeldet_.store(kSchluss, std::memory_order_relaxed);
     gemeldet_.notify_one();
@@ -96,11 +117,16 @@ void Strom::schreibe(std::string_view s) noexcept {
         gut_ = std::fflush(ziel_) == 0 && schreibeGanz(fileno(ziel_), s);
     if (!gut_) grund_ = errno;
     geschrieben_ += s.size();
-    // After a piece of its own every byte so far is with the system.
-    if (gut_ && s.size() >= kDirekt && festschreiber_.joinable() &&
+    // After a piece of its own every byte so far is with the system. The
+    // thread starts with the first stretch: most runs write less, and for
+    // them starting it took 0.1 ms, a tenth of a run of a thousand places.
+    if (gut_ && s.size() >= kDirekt && festschreiben_ &&
         geschrieben_ - gemeldet_.load(std::memory_order_relaxed) >= kFestschreibStrecke) {
         gemeldet_.store(geschrieben_, std::memory_order_release);
-        gemeldet_.notify_one();
+        if (festschreiber_.joinable())
+            gemeldet_.notify_one();
+        else
+            festschreiberStarten();
     }
 }
 
@@ -117,8 +143,11 @@ std::string Strom::ende() {
 }
 
 std::string schreibe(std::FILE* ziel, std::initializer_list<std::string_view> stuecke) {
+    // In one piece: standard error takes each piece in a system call of its own.
+    std::string ganz;
+    for (const std::string_view s : stuecke) ganz += s;
     Strom strom(ziel);
-    for (const std::string_view s : stuecke) strom.schreibe(s);
+    strom.schreibe(ganz);
     return strom.ende();
 }
 

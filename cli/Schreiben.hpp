@@ -23,7 +23,8 @@ public:
     // its own starts the system's writeback of each stretch written. Linux's
     // file systems (ext4, XFS, Btrfs) start the writeback of such a file
     // when its last descriptor closes, at the process's exit: 300 MB took
-    // 55 to 200 ms there, on the one thread that has to wait for it.
+    // 55 to 200 ms there, on the one thread that has to wait for it. The
+    // thread starts once the first stretch has gone out.
     void festschreibenNebenher() noexcept;
     // Writes s, unless an earlier piece failed.
     void schreibe(std::string_view s) noexcept;
@@ -32,6 +33,7 @@ public:
     std::string ende();
 
 private:
+    void festschreiberStarten() noexcept;
     void festschreibenBeenden() noexcept;
 
     std::FILE* ziel_;
@@ -41,6 +43,8 @@ private:
     // how far the writeback thread is told they did (kSchluss: stop).
     std::uint64_t anfang_ = 0, geschrieben_ = 0;
     std::atomic<std::uint64_t> gemeldet_{0};
+    // Whether the stream's stretches are to be written back as they go out.
+    bool festschreiben_ = false;
     std::thread festschreiber_;
 };
 
@@ -49,8 +53,9 @@ private:
 // descriptor took nothing).
 bool schreibeGanz(int fd, std::string_view s) noexcept;
 
-// The system's text for the error number `fehler`; for 0, that of EIO, as a
-// failure that set no error number still lost its data.
+// The system's text for the error number `fehler`, in the language of the
+// user's locale; for 0, that of EIO, as a failure that set no error number
+// still lost its data.
 std::string systemgrund(int fehler);
 
 // Writes every piece to `ziel` and flushes it. Returns an empty text on

@@ -17,6 +17,7 @@
 
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <new>
 #include <optional>
@@ -105,6 +106,27 @@ int zeige(std::string_view text) {
     return grund.empty() ? kErfolg : schreibfehler(grund);
 }
 
+// The seconds take the decimal separator of the user's locale; the digits
+// follow none. The category loads only here, for the label (the system's
+// reasons load theirs in systemgrund), and not at all for a locale named C
+// with a character set of its own, such as C.UTF-8: that is C with other
+// characters, whose separator is the point, and setlocale looks up its files
+// as for any other, 90 us, a tenth of a run of a thousand places. The name is
+// the one setlocale(LC_NUMERIC, "") takes: the first of these variables set
+// and not empty.
+std::string dezimaltrenner() {
+    std::string_view name;
+    for (const char* variable : {"LC_ALL", "LC_NUMERIC", "LANG"}) {
+        if (const char* wert = std::getenv(variable); wert != nullptr && *wert != '\0') {
+            name = wert;
+            break;
+        }
+    }
+    if (name.empty() || name == "C" || name == "POSIX" || name.starts_with("C.")) return ".";
+    std::setlocale(LC_NUMERIC, "");
+    return std::localeconv()->decimal_point;
+}
+
 int rechne(std::string_view radikand, std::string_view nachkommastellen, bool mitFortschritt) {
     std::optional<MirtaboCli::Fortschrittsanzeige> anzeige;
     if (mitFortschritt)
@@ -117,18 +139,13 @@ int rechne(std::string_view radikand, std::string_view nachkommastellen, bool mi
         e, [&](std::string_view s) { aus.schreibe(s); }, begleiter);
     if (anzeige) anzeige->beenden();
     if (const std::string grund = aus.ende(); !grund.empty()) return schreibfehler(grund);
-    const std::string label = Mirtabo::sekundenText(e.sekunden, std::localeconv()->decimal_point);
+    const std::string label = Mirtabo::sekundenText(e.sekunden, dezimaltrenner());
     return MirtaboCli::schreibe(stderr, {label, "\n"}).empty() ? kErfolg : kFehler;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    // The user's locale gives the seconds their decimal separator and the
-    // system's reasons their language and its characters; the digits follow
-    // no locale. Only those three categories: loading all of them would take
-    // a tenth of a run of a thousand places.
-    for (const int kategorie : {LC_CTYPE, LC_MESSAGES, LC_NUMERIC}) std::setlocale(kategorie, "");
     std::string meldung;
     const std::optional<MirtaboCli::Optionen> optionen = MirtaboCli::optionenLesen(argc, argv, meldung);
     if (!optionen) return melde(meldung);

@@ -9,6 +9,8 @@
 
 #include "Speichergrenze.hpp"
 
+#include <sys/random.h>
+
 #include <algorithm>
 #include <charconv>
 #include <chrono>
@@ -48,11 +50,12 @@ private:
 
 }  // namespace
 
-// What the run takes at its peak beyond the radicand's limbs, which it holds
-// when it asks, at least: while the root is taken, FeldISqrtRem's figures (the root, the
-// remainder, the kernels' blocks at the final correction's square, the
-// range the cache reserves for it and the transforms' tables) or, with the
-// lines held as text, at the end, the root and both lines.
+// What the run takes at its peak beyond the radicand's limbs, which it
+// holds when it asks, at least: while the root is taken, FeldISqrtRem's
+// figures (the root, the remainder, the kernels' blocks at the final
+// correction's square, the range the cache reserves for it and the
+// transforms' tables) or, with the lines held as text, at the end, the root
+// and both lines.
 // The check value is left out: for a radicand that is a square it holds no
 // more limbs than the radicand. Against the need of sqrt(2) on mirtabo-cli
 // --threads 1 and on 15 threads in fixed teams, in MB (10^6 bytes): the
@@ -92,7 +95,14 @@ namespace {
 // first allocations with the same message anyway.
 constexpr std::uint64_t kOhnePruefungBis = std::uint64_t{1} << 20;
 
+// From the system's generator: std::random_device first asks the processor
+// whether it has instructions for random numbers, and a virtual machine
+// traps each such question to its hypervisor; in a fresh process it took
+// 6.5 us against 1.3. It stays for a system without the call or with its
+// generator not yet seeded.
 std::uint64_t zufallszahl() {
+    std::uint64_t zahl = 0;
+    if (getrandom(&zahl, sizeof zahl, GRND_NONBLOCK) == sizeof zahl) return zahl;
     std::random_device quelle;
     return (std::uint64_t{quelle()} << 32) ^ quelle();
 }

@@ -91,6 +91,9 @@ void jedes(std::size_t n, unsigned faeden, Aufgabe f) {
 }
 
 std::size_t neueFaedenBytes(unsigned faeden) noexcept {
+    // No larger than the pool has been, the team adds nothing whatever the
+    // load: every estimate of a small run asks this.
+    if (faeden <= hoechstens) return 0;
     const unsigned team = std::min(faeden, freieKerne());
     pthread_attr_t art;
     if (team <= hoechstens || std::getenv("OMP_STACKSIZE") != nullptr ||

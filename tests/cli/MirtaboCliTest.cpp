@@ -83,15 +83,35 @@ private:
     std::string verzeichnis_;
 };
 
+// The locale is the one setlocale(LC_NUMERIC, "") takes, though the tool
+// reads no files for a C locale of another character set.
 TEST(MirtaboCli, SekundenMitDemDezimaltrennerDerLocale) {
     const DeutscheLocale deutsch;
     if (!deutsch.vorhanden()) GTEST_SKIP() << "localedef could not build de_DE.UTF-8";
-    Aufruf aufruf = aufrufMit({"2", "5"});
-    deutsch.fuer(aufruf);
-    const Ergebnis e = cli(aufruf);
-    EXPECT_EQ(e.status, 0);
-    EXPECT_TRUE(istLabel(e.fehler, ',')) << e.fehler;
-    EXPECT_EQ(e.aus, vierZeilen("1,41421", "1,9999899241")) << "the digits follow no locale";
+    const struct {
+        const char* name;
+        std::string lcAll, lcNumeric, lang;
+        char trenner;
+    } faelle[] = {
+        {"LC_ALL", "de_DE.UTF-8", "", "C.UTF-8", ','},
+        {"LC_ALL before LC_NUMERIC", "C.UTF-8", "de_DE.UTF-8", "", '.'},
+        {"LC_NUMERIC before LANG", "", "de_DE.UTF-8", "C.UTF-8", ','},
+        {"a C locale in LC_NUMERIC", "", "C.UTF-8", "de_DE.UTF-8", '.'},
+        {"LANG alone", "", "", "de_DE.UTF-8", ','},
+        {"none", "", "", "", '.'},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        Aufruf aufruf = aufrufMit({"2", "5"});
+        deutsch.fuer(aufruf);
+        aufruf.locale = f.lcAll;
+        aufruf.umgebung.push_back("LC_NUMERIC=" + f.lcNumeric);
+        aufruf.umgebung.push_back("LANG=" + f.lang);
+        const Ergebnis e = cli(aufruf);
+        EXPECT_EQ(e.status, 0);
+        EXPECT_TRUE(istLabel(e.fehler, f.trenner)) << e.fehler;
+        EXPECT_EQ(e.aus, vierZeilen("1,41421", "1,9999899241")) << "the digits follow no locale";
+    }
 }
 
 // The message as the window shows it, with what a terminal would act on

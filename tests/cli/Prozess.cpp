@@ -6,11 +6,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
 
 #include "Umgebung.hpp"
 
@@ -42,14 +44,20 @@ private:
     std::string pfad_;
 };
 
-// The parent's environment with LC_ALL replaced and the call's own entries
-// added, so that sanitizer settings reach the child.
+// The parent's environment, so that sanitizer settings reach the child, with
+// LC_ALL and the call's own entries in place of the parent's of their names.
 std::vector<std::string> umgebung(const Aufruf& aufruf) {
+    std::vector<std::string> eigene = aufruf.umgebung;
+    eigene.push_back("LC_ALL=" + aufruf.locale);
+    const auto ersetzt = [&](std::string_view eintrag) {
+        return std::any_of(eigene.begin(), eigene.end(), [&](const std::string& e) {
+            return eintrag.substr(0, eintrag.find('=') + 1) == e.substr(0, e.find('=') + 1);
+        });
+    };
     std::vector<std::string> u;
     for (char** e = environ; *e != nullptr; ++e)
-        if (std::strncmp(*e, "LC_ALL=", 7) != 0) u.emplace_back(*e);
-    u.push_back("LC_ALL=" + aufruf.locale);
-    u.insert(u.end(), aufruf.umgebung.begin(), aufruf.umgebung.end());
+        if (!ersetzt(*e)) u.emplace_back(*e);
+    u.insert(u.end(), eigene.begin(), eigene.end());
     return u;
 }
 
