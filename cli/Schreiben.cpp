@@ -53,6 +53,16 @@ bool frischGeleert(int fd) noexcept {
            vor(x.stx_btime, x.stx_ctime);
 }
 
+// Where the lines begin in the regular file fd, -1 for any other kind of
+// descriptor: at its end where it appends (`>> datei`), whatever its offset.
+off_t anfangInDatei(int fd) noexcept {
+    struct stat s {};
+    if (fstat(fd, &s) != 0 || !S_ISREG(s.st_mode)) return -1;
+    const int art = fcntl(fd, F_GETFL);
+    if (art < 0) return -1;
+    return (art & O_APPEND) != 0 ? s.st_size : lseek(fd, 0, SEEK_CUR);
+}
+
 }  // namespace
 
 bool schreibeGanz(int fd, std::string_view s) noexcept {
@@ -70,19 +80,20 @@ Strom::~Strom() { festschreibenBeenden(); }
 
 void Strom::festschreibenNebenher() noexcept {
     const int fd = fileno(ziel_);
-    if (festschreiben_ || fd < 0 || !frischGeleert(fd)) return;
-    const off_t anfang = lseek(fd, 0, SEEK_CUR);
+    if (festschreiben_ || fd < 0) return;
+    const off_t anfang = anfangInDatei(fd);
     if (anfang < 0) return;
     anfang_ = geschrieben_ = static_cast<std::uint64_t>(anfang);
     gemeldet_ = anfang_;
     festschreiben_ = true;
+    festschreiberAb_ = frischGeleert(fd) ? kFestschreibStrecke : imSeitencache_;
 }
 
 void Strom::festschreiberStarten() noexcept {
     const int fd = fileno(ziel_);
     try {
         festschreiber_ = std::thread([this, fd] {
-            for (std::uint64_t bis = anfang_;;) {
+            for (std::uint64_t bis = anfang_, behalten = anfang_;;) {
                 const std::uint64_t g = gemeldet_.load(std::memory_order_acquire);
                 if (g == kSchluss) return;
                 if (g > bis) {
@@ -90,6 +101,17 @@ void Strom::festschreiberStarten() noexcept {
                     sync_file_range(fd, static_cast<off_t>(bis), static_cast<off_t>(g - bis),
                                     SYNC_FILE_RANGE_WRITE);
                     bis = g;
+                }
+                // Written back, a stretch far enough behind leaves the page
+                // cache; a dirty page would stay, so nothing unwritten is lost.
+                while (bis - behalten >= imSeitencache_ + kFestschreibStrecke &&
+                       gemeldet_.load(std::memory_order_relaxed) != kSchluss) {
+                    sync_file_range(fd, static_cast<off_t>(behalten), static_cast<off_t>(kFestschreibStrecke),
+                                    SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE |
+                                        SYNC_FILE_RANGE_WAIT_AFTER);
+                    posix_fadvise(fd, static_cast<off_t>(behalten), static_cast<off_t>(kFestschreibStrecke),
+                                  POSIX_FADV_DONTNEED);
+                    behalten += kFestschreibStrecke;
                 }
                 gemeldet_.wait(g, std::memory_order_acquire);
             }
@@ -118,15 +140,18 @@ void Strom::schreibe(std::string_view s) noexcept {
     if (!gut_) grund_ = errno;
     geschrieben_ += s.size();
     // After a piece of its own every byte so far is with the system. The
-    // thread starts with the first stretch: most runs write less, and for
-    // them starting it took 0.1 ms, a tenth of a run of a thousand places.
+    // thread starts once it has work: most runs write less than a stretch,
+    // and for them starting it took 0.1 ms, a tenth of a run of a thousand
+    // places.
     if (gut_ && s.size() >= kDirekt && festschreiben_ &&
         geschrieben_ - gemeldet_.load(std::memory_order_relaxed) >= kFestschreibStrecke) {
-        gemeldet_.store(geschrieben_, std::memory_order_release);
-        if (festschreiber_.joinable())
+        if (festschreiber_.joinable()) {
+            gemeldet_.store(geschrieben_, std::memory_order_release);
             gemeldet_.notify_one();
-        else
+        } else if (geschrieben_ - anfang_ >= festschreiberAb_) {
+            gemeldet_.store(geschrieben_, std::memory_order_release);
             festschreiberStarten();
+        }
     }
 }
 

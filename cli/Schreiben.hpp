@@ -11,20 +11,33 @@
 
 namespace MirtaboCli {
 
+// How much of the lines just written stays in the page cache (Strom): the
+// lines of up to about 170 million places stay there whole.
+inline constexpr std::uint64_t kImSeitencache = std::uint64_t{512} << 20;
+
 // Pieces written one after another, the first failure kept.
 class Strom {
 public:
-    explicit Strom(std::FILE* ziel) noexcept : ziel_(ziel) {}
+    explicit Strom(std::FILE* ziel, std::uint64_t imSeitencache = kImSeitencache) noexcept
+        : ziel_(ziel), imSeitencache_(imSeitencache) {}
     ~Strom();
     Strom(const Strom&) = delete;
     Strom& operator=(const Strom&) = delete;
-    // For a run's lines, before the first piece: when the stream is a file
-    // that was emptied for them (`> datei` over an existing one), a thread of
-    // its own starts the system's writeback of each stretch written. Linux's
-    // file systems (ext4, XFS, Btrfs) start the writeback of such a file
-    // when its last descriptor closes, at the process's exit: 300 MB took
-    // 55 to 200 ms there, on the one thread that has to wait for it. The
-    // thread starts once the first stretch has gone out.
+    // For a run's lines, before the first piece: when the stream is a regular
+    // file, a thread of its own drops what lies more than `imSeitencache`
+    // behind the writer from the page cache, once it is on the disk: each
+    // page of the cache is memory the system has to find and clear, and 3 GB
+    // of lines into a new file took 3.8 to 4.8 s of system time on a virtual
+    // machine whose host backs memory only as it is first touched, against
+    // 1.6 s with the stretches behind dropped, as the cache then takes the
+    // same pages again. Into a file emptied for the lines (`> datei` over an
+    // existing one) the thread also starts the system's writeback of each
+    // stretch from the first on: Linux's file systems (ext4, XFS, Btrfs)
+    // start the writeback of such a file when its last descriptor closes, at
+    // the process's exit, and 300 MB took 55 to 200 ms there, on the one
+    // thread that has to wait for it. Into any other file it starts once
+    // `imSeitencache` has gone out, so that shorter lines stay in the cache
+    // and no thread writes them back early.
     void festschreibenNebenher() noexcept;
     // Writes s, unless an earlier piece failed.
     void schreibe(std::string_view s) noexcept;
@@ -42,6 +55,9 @@ private:
     // Places in the file: where the lines began, how far they went out, and
     // how far the writeback thread is told they did (kSchluss: stop).
     std::uint64_t anfang_ = 0, geschrieben_ = 0;
+    // How much stays in the page cache, and how much goes out before the
+    // thread starts.
+    std::uint64_t imSeitencache_, festschreiberAb_ = 0;
     std::atomic<std::uint64_t> gemeldet_{0};
     // Whether the stream's stretches are to be written back as they go out.
     bool festschreiben_ = false;
