@@ -64,8 +64,8 @@ public:
         : ziel_(ziel) {
         // No more than the text needs: 256 KiB for a line of a few thousand
         // digits were mapped and unmapped for it, pages touched anew each time.
-        puffer_.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(
-                            kPuffer, std::max(ziffern + 1, nachkommastellen + 2))) +
+        puffer_.reserve(static_cast<std::size_t>(
+                            std::min<std::uint64_t>(kPuffer, std::max(ziffern + 1, nachkommastellen + 2))) +
                         1);
         if (ziffern > nachkommastellen) {
             bisKomma_ = ziffern - nachkommastellen;

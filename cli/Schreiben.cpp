@@ -106,9 +106,9 @@ void Strom::festschreiberStarten() noexcept {
                 // cache; a dirty page would stay, so nothing unwritten is lost.
                 while (bis - behalten >= imSeitencache_ + kFestschreibStrecke &&
                        gemeldet_.load(std::memory_order_relaxed) != kSchluss) {
-                    sync_file_range(fd, static_cast<off_t>(behalten), static_cast<off_t>(kFestschreibStrecke),
-                                    SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE |
-                                        SYNC_FILE_RANGE_WAIT_AFTER);
+                    sync_file_range(
+                        fd, static_cast<off_t>(behalten), static_cast<off_t>(kFestschreibStrecke),
+                        SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
                     posix_fadvise(fd, static_cast<off_t>(behalten), static_cast<off_t>(kFestschreibStrecke),
                                   POSIX_FADV_DONTNEED);
                     behalten += kFestschreibStrecke;

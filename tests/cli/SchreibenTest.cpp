@@ -78,7 +78,8 @@ TEST(Strom, DateienBekommenJedesByteUndDasAlteVerlaesstDenSeitencache) {
             erwartet += "Wurzel=\n";
             std::string stueck(kMiB, '\0');
             for (int i = 0; i < 40; ++i) {
-                for (std::size_t j = 0; j < stueck.size(); ++j) stueck[j] = static_cast<char>('0' + (i + j) % 10);
+                for (std::size_t j = 0; j < stueck.size(); ++j)
+                    stueck[j] = static_cast<char>('0' + (i + j) % 10);
                 strom.schreibe(stueck);
                 erwartet += stueck;
             }
