@@ -59,7 +59,7 @@ private:
     // thread starts.
     std::uint64_t imSeitencache_, festschreiberAb_ = 0;
     std::atomic<std::uint64_t> gemeldet_{0};
-    // Whether the stream's stretches are to be written back as they go out.
+    // Whether the stream goes to a regular file, whose thread may start.
     bool festschreiben_ = false;
     std::thread festschreiber_;
 };

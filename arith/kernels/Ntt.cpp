@@ -564,15 +564,15 @@ constexpr std::size_t kBloeckeJeTeil = 64;
 // in every row, so each block passes through the cache once rather than c
 // times. Blocks of B = min(kBlock, m) columns of one row; of several, the
 // power of two that fills at most kZeilenWerte values of a plane.
+static_assert(kZeilenWerte >= kBlock);
 std::size_t blockBreite(const Form& form) {
-    return std::min(form.zeilen == 1 ? kBlock : std::min(kBlock, std::bit_floor(kZeilenWerte / form.zeilen)),
-                    form.spalten);
+    return std::min({kBlock, std::bit_floor(kZeilenWerte / form.zeilen), form.spalten});
 }
 
-// f(b) for every column block b whose pieces [t m + b B, t m + (b + 1) B),
-// t < c, start below n, blocks in groups of kBloeckeJeTeil on the threads.
+// f(b) for every column block b with a piece [t m + b B, t m + (b + 1) B),
+// t < c, that starts below n, blocks in groups of kBloeckeJeTeil on the threads.
 template <class F>
-void jedesStueckNachSpalten(const Form& form, std::size_t n, unsigned faeden, const F& f) {
+void jedenSpaltenblock(const Form& form, std::size_t n, unsigned faeden, const F& f) {
     const std::size_t breite = blockBreite(form), bloecke = std::min(form.spalten, n + breite - 1) / breite;
     const std::size_t teile = (bloecke + kBloeckeJeTeil - 1) / kBloeckeJeTeil;
     jedes(teile, faeden, [&](std::size_t teil) {
@@ -694,8 +694,8 @@ void zusammensetzen(std::span<Limb> out, const Rechenwerk& rw, const std::uint32
     const Garner g(form.spalten);
     const std::size_t breite = blockBreite(form);
     std::vector<std::uint64_t> weiter((n + breite - 1) / breite);
-    jedesStueckNachSpalten(
-        form, n, f, [&](std::size_t b) { setzeZusammen(out.data(), rw, g, z, form, b, n, weiter.data()); });
+    jedenSpaltenblock(form, n, f,
+                      [&](std::size_t b) { setzeZusammen(out.data(), rw, g, z, form, b, n, weiter.data()); });
     if (ende == Ergebnis::Exakt) out[n] = 0;
     std::uint64_t rest = 0;
     for (std::size_t k = 0; k < weiter.size(); ++k)
