@@ -8,34 +8,6 @@
 namespace LangZahlRechnen {
 namespace {
 
-bool istFolgebyte(unsigned char c) { return (c & 0xC0) == 0x80; }
-
-// The length of the well-formed UTF-8 sequence that starts at s[i], or 0. Only
-// C2..DF, E0..EF and F0..F4 lead; the second byte's range excludes overlong
-// forms, surrogates and code points above U+10FFFF.
-std::size_t sequenzLaenge(std::string_view s, std::size_t i) {
-    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-    const unsigned char lead = byte(i);
-    std::size_t laenge = 0;
-    unsigned char von = 0x80, bis = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        laenge = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        laenge = 3;
-        if (lead == 0xE0) von = 0xA0;
-        if (lead == 0xED) bis = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        laenge = 4;
-        if (lead == 0xF0) von = 0x90;
-        if (lead == 0xF4) bis = 0x8F;
-    }
-    if (laenge == 0 || i + laenge > s.size()) return 0;
-    if (byte(i + 1) < von || byte(i + 1) > bis) return 0;
-    for (std::size_t k = i + 2; k < i + laenge; ++k)
-        if (!istFolgebyte(byte(k))) return 0;
-    return laenge;
-}
-
 // Adds the digits s[von, von + anzahl) into limb `index` of r, the last digit
 // with weight 1.
 void ziffernHinzu(std::string_view s, std::size_t von, std::size_t anzahl, TFeld& r, std::size_t index) {
@@ -116,9 +88,10 @@ namespace Intern {
 std::string_view zeichenBei(std::string_view s, std::size_t i) {
     for (std::size_t zurueck = 0; zurueck <= 3 && zurueck <= i; ++zurueck) {
         const std::size_t anfang = i - zurueck;
-        const std::size_t laenge = sequenzLaenge(s, anfang);
+        char32_t zeichen;
+        const std::size_t laenge = utf8Folge(s, anfang, zeichen);
         if (laenge > zurueck) return s.substr(anfang, laenge);
-        if (!istFolgebyte(static_cast<unsigned char>(s[anfang]))) break;
+        if ((static_cast<unsigned char>(s[anfang]) & 0xC0) != 0x80) break;  // no continuation byte
     }
     return s.substr(i, 1);
 }

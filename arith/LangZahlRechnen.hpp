@@ -84,6 +84,11 @@ decltype(auto) alsSpeicherfehler(F&& f) {
     }
 }
 
+// The length of the well-formed UTF-8 sequence that starts at text[i] (1 for
+// an ASCII character), with its code point in zeichen; 0 where none starts
+// there, zeichen then unspecified. i < text.size().
+std::size_t utf8Folge(std::string_view text, std::size_t i, char32_t& zeichen) noexcept;
+
 // A resizable array of extended reals with value semantics. Growing keeps every
 // element (the reserved slot included) and sets the new ones to +0.0; running
 // out of memory raises Fehler::speicher().
