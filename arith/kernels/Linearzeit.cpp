@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstring>
 #include <vector>
 
 #include "Faeden.hpp"
@@ -200,6 +201,16 @@ void fuelle(std::span<Limb> r, Limb wert) noexcept {
     stueckweise(r.size(), stueckeFuer(r.size()), [&](std::size_t, std::size_t von, std::size_t bis) {
         std::fill(r.begin() + von, r.begin() + bis, wert);
     });
+}
+
+// The limbs' worth by fuelle, which spreads over the threads as every long
+// pass does; the few bytes past the last whole limb by hand.
+void* nimmNullblock(std::size_t bytes) {
+    auto* block = static_cast<char*>(nimmBlock(bytes));
+    const std::size_t limbs = bytes / sizeof(Limb);
+    fuelle({reinterpret_cast<Limb*>(block), limbs}, 0);
+    std::memset(block + limbs * sizeof(Limb), 0, bytes - limbs * sizeof(Limb));
+    return block;
 }
 
 void ergaenze(std::span<Limb> r) noexcept {

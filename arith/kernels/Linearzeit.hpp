@@ -1,16 +1,52 @@
 // Linear-time helpers on spans of base-10^9 limbs, least significant first,
-// shared by the multiplication and square-root kernels and the module. From
-// kLinearParallelAb limbs on (Schwellen.hpp) they run on the module's
-// threads, with the limbs of one thread.
+// shared by the multiplication and square-root kernels and the module, and
+// the kernels' number Zahl, whose blocks come from the block cache
+// (Vorrat.hpp) cleared by one of them. From kLinearParallelAb limbs on
+// (Schwellen.hpp) they run on the module's threads, with the limbs of one
+// thread.
 #pragma once
 
 #include <cstddef>
 #include <functional>
+#include <new>
 #include <span>
+#include <utility>
+#include <vector>
 #include "Kerne.hpp"
 #include "Vorrat.hpp"
 
 namespace LangZahlRechnen::Kern {
+
+// nimmBlock's block cleared to zero bytes, on the module's threads from
+// kLinearParallelAb limbs' worth on (Schwellen.hpp): a fresh block's pages
+// are then made by all of them, where the system clears each as it is first
+// touched.
+void* nimmNullblock(std::size_t bytes);
+
+// Its memory comes cleared (nimmNullblock), and it leaves an element that is
+// value-initialized as it is: a vector's zeros for a size alone cost no pass
+// of a single thread.
+template <class T>
+struct VorratsAllokator {
+    using value_type = T;
+    VorratsAllokator() = default;
+    template <class U>
+    VorratsAllokator(const VorratsAllokator<U>&) noexcept {}
+    T* allocate(std::size_t n) { return static_cast<T*>(nimmNullblock(n * sizeof(T))); }
+    void deallocate(T* p, std::size_t n) noexcept { gibBlock(p, n * sizeof(T)); }
+    template <class U>
+    void construct(U* p) noexcept(noexcept(U())) {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... A>
+    void construct(U* p, A&&... a) {
+        ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
+    }
+    friend bool operator==(VorratsAllokator, VorratsAllokator) noexcept { return true; }
+};
+
+template <class T>
+using VorratsVektor = std::vector<T, VorratsAllokator<T>>;
 
 using Zahl = VorratsVektor<Limb>;
 

@@ -2,11 +2,8 @@
 
 #include <sys/mman.h>
 
-#include "Linearzeit.hpp"
-
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <mutex>
 #include <new>
 #include <utility>
@@ -211,16 +208,6 @@ void aufRiesenseiten(void* block, std::size_t bytes) noexcept {
 void* nimmBlock(std::size_t bytes) {
     if (bytes < kGross) return ::operator new(bytes);
     return vorrat().nimm(bytes);
-}
-
-// The limbs' worth by Linearzeit's pass, which spreads over the threads as
-// every long pass does; the few bytes past the last whole limb by hand.
-void* nimmNullblock(std::size_t bytes) {
-    auto* block = static_cast<char*>(nimmBlock(bytes));
-    const std::size_t limbs = bytes / sizeof(Limb);
-    fuelle({reinterpret_cast<Limb*>(block), limbs}, 0);
-    std::memset(block + limbs * sizeof(Limb), 0, bytes - limbs * sizeof(Limb));
-    return block;
 }
 
 void reserviere(std::size_t bytes) {

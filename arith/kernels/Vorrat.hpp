@@ -8,9 +8,6 @@
 #pragma once
 
 #include <cstddef>
-#include <new>
-#include <utility>
-#include <vector>
 
 namespace LangZahlRechnen::Kern {
 
@@ -40,36 +37,5 @@ void gibDauerblock(void* block) noexcept;
 // 4 MiB or more (where the system leaves that to the program): one fault per
 // 2 MiB instead of per 4 KiB. The cache's blocks have them already.
 void aufRiesenseiten(void* block, std::size_t bytes) noexcept;
-
-// nimmBlock's block cleared to zero bytes, on the module's threads from
-// kLinearParallelAb limbs' worth on (Schwellen.hpp): a fresh block's pages
-// are then made by all of them, where the system clears each as it is first
-// touched.
-void* nimmNullblock(std::size_t bytes);
-
-// Its memory comes cleared (nimmNullblock), and it leaves an element that is
-// value-initialized as it is: a vector's zeros for a size alone cost no pass
-// of a single thread.
-template <class T>
-struct VorratsAllokator {
-    using value_type = T;
-    VorratsAllokator() = default;
-    template <class U>
-    VorratsAllokator(const VorratsAllokator<U>&) noexcept {}
-    T* allocate(std::size_t n) { return static_cast<T*>(nimmNullblock(n * sizeof(T))); }
-    void deallocate(T* p, std::size_t n) noexcept { gibBlock(p, n * sizeof(T)); }
-    template <class U>
-    void construct(U* p) noexcept(noexcept(U())) {
-        ::new (static_cast<void*>(p)) U;
-    }
-    template <class U, class... A>
-    void construct(U* p, A&&... a) {
-        ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
-    }
-    friend bool operator==(VorratsAllokator, VorratsAllokator) noexcept { return true; }
-};
-
-template <class T>
-using VorratsVektor = std::vector<T, VorratsAllokator<T>>;
 
 }  // namespace LangZahlRechnen::Kern
