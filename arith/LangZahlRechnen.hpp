@@ -237,8 +237,4 @@ bool FeldWurzelStimmt(const TLangzahl& m, const TLangzahl& w, const TLangzahl& k
 std::uint64_t FeldISqrtRemBytes(std::uint64_t stellen) noexcept;
 std::uint64_t FeldISqrtRemAdressraum(std::uint64_t stellen) noexcept;
 
-// For tests of what checks a result: flips the lowest bit of the `index`-th
-// limb held (0 the lowest), which changes the value and keeps a valid limb.
-void FeldKippeBit(TLangzahl& a, std::size_t index) noexcept;
-
 }  // namespace LangZahlRechnen

@@ -2,6 +2,7 @@
 // ten, rooted (with the remainder) and squared by the kernels in place,
 // subtracted, and written back as text.
 #include "FeldIntern.hpp"
+#include "LangZahlRechnenTesthaken.hpp"
 #include "Linearzeit.hpp"
 #include "Parallel.hpp"
 #include "Vorrat.hpp"

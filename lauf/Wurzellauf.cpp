@@ -8,6 +8,7 @@
 #include "Wurzellauf.hpp"
 
 #include "Speichergrenze.hpp"
+#include "WurzellaufTesthaken.hpp"
 
 #include <sys/random.h>
 
@@ -22,6 +23,8 @@ namespace Mirtabo {
 
 using LangZahlRechnen::Fehler;
 using LangZahlRechnen::TLangzahl;
+
+void (*vorDerProbe)(TLangzahl& wurzel, TLangzahl& kontrolle) = nullptr;
 
 namespace {
 

@@ -70,11 +70,6 @@ public:
     Probenfehler();
 };
 
-// For tests of the proof: called, when set, between computing a result and
-// proving it.
-inline void (*vorDerProbe)(LangZahlRechnen::TLangzahl& wurzel,
-                           LangZahlRechnen::TLangzahl& kontrolle) = nullptr;
-
 // The local time of day in seconds, to the millisecond: from 0 at midnight
 // to just under 86,400. What the window's TimeSekunden reads; a run measures
 // its seconds with Laufbegleiter::uhr().

@@ -2,6 +2,7 @@
 // difference and text with the comma; the proof of a root accepts every right result and rejects
 // wrong ones, a single flipped bit among them.
 #include "FeldTestHilfe.hpp"
+#include "LangZahlRechnenTesthaken.hpp"
 
 #include <gtest/gtest.h>
 

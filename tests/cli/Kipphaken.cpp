@@ -2,8 +2,9 @@
 // result and proving it, flips the lowest bit of one limb, named by the
 // environment as MIRTABO_KIPPEN=wurzel:INDEX or kontrolle:INDEX; with
 // MIRTABO_KIPPEN=werfen, throws an exception the program does not expect.
-#include "LangZahlRechnen.hpp"
+#include "LangZahlRechnenTesthaken.hpp"
 #include "Wurzellauf.hpp"
+#include "WurzellaufTesthaken.hpp"
 
 #include <cstdlib>
 #include <stdexcept>

@@ -1,6 +1,8 @@
 // A result corrupted between computing and proving it never becomes lines:
 // the run raises Probenfehler, for the window as for the command line.
+#include "LangZahlRechnenTesthaken.hpp"
 #include "Wurzellauf.hpp"
+#include "WurzellaufTesthaken.hpp"
 
 #include <gtest/gtest.h>
 
