@@ -2,7 +2,14 @@
 
 #include <sys/mman.h>
 
+#include "Blockvorrat.hpp"
+
+#if defined(KERN_ADRESS_SANITIZER)
+#include <sanitizer/asan_interface.h>
+#endif
+
 #include <algorithm>
+#include <cassert>
 #include <cstdint>
 #include <mutex>
 #include <new>
@@ -12,7 +19,7 @@
 namespace LangZahlRechnen::Kern {
 namespace {
 
-constexpr std::align_val_t kAusrichtung{64};
+constexpr std::align_val_t kAusrichtung{Blockvorrat::kEinheit};
 constexpr std::size_t kGross = std::size_t{64} << 10;
 
 // Blocks from this size on are given to the kernel's transparent huge pages
@@ -21,23 +28,19 @@ constexpr std::size_t kGross = std::size_t{64} << 10;
 // far less.
 constexpr std::size_t kRiesenseite = std::size_t{2} << 20;
 
-// None kept under AddressSanitizer, which then sees every use of a freed block.
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KERN_ADRESS_SANITIZER
+// Under AddressSanitizer, [zeiger, zeiger + bytes) made unaddressable, or
+// addressable again; nothing otherwise.
+void vergifte([[maybe_unused]] void* zeiger, [[maybe_unused]] std::size_t bytes) noexcept {
+#if defined(KERN_ADRESS_SANITIZER)
+    ASAN_POISON_MEMORY_REGION(zeiger, bytes);
 #endif
-#endif
-#if defined(__SANITIZE_ADDRESS__) || defined(KERN_ADRESS_SANITIZER)
-constexpr bool kBehalten = false;
-#else
-constexpr bool kBehalten = true;
-#endif
+}
 
-struct Block {
-    char* zeiger = nullptr;
-    std::size_t bytes = 0;
-    char* bereich = nullptr;  // the start of the allocation it is part of
-};
+void entgifte([[maybe_unused]] void* zeiger, [[maybe_unused]] std::size_t bytes) noexcept {
+#if defined(KERN_ADRESS_SANITIZER)
+    ASAN_UNPOISON_MEMORY_REGION(zeiger, bytes);
+#endif
+}
 
 void* frisch(std::size_t bytes) {
     void* zeiger = ::operator new(bytes, kAusrichtung);
@@ -45,154 +48,143 @@ void* frisch(std::size_t bytes) {
     return zeiger;
 }
 
-// Blocks are cut from the free ranges of the allocations made so far, the
-// smallest range that holds the request first and from its low end, and join
-// their neighbours again when freed: the pages they touched are touched
-// already, while the sizes of a square root's temporaries grow with its
-// precision, so the blocks of a step reuse the pages of the step before, and
-// reserviere makes one range ahead for the largest step. The cache is sized
-// to the work: it keeps freed memory as long as it and the blocks in use
-// together stay within the most that was ever in use at once, so a run's
-// memory never grows past its own peak for the cache's sake, and a new
-// allocation first sends the smallest of the wholly free ones back to the
-// system. Blocks handed out are listed with their real size. One lock serves
-// every thread; the blocks are large, so it is taken rarely.
-class Vorrat {
-public:
-    void* nimm(std::size_t bytes) {
-        bytes = (bytes + kEinheit - 1) / kEinheit * kEinheit;
-        std::lock_guard sperre(mutex_);
-        vergeben_.reserve(vergeben_.size() + 1);  // before anything can be lost
-        frei_.reserve(frei_.size() + vergeben_.size() + 1);
-        auto bester = frei_.end();
-        for (auto it = frei_.begin(); it != frei_.end(); ++it) {
-            if (it->bytes >= bytes && (bester == frei_.end() || it->bytes < bester->bytes)) bester = it;
-        }
-        Block block;
-        if (bester != frei_.end()) {
-            block = {bester->zeiger, bytes, bester->bereich};
-            bester->zeiger += bytes;
-            bester->bytes -= bytes;
-            if (bester->bytes == 0) frei_.erase(bester);
-            freiBytes_ -= bytes;
-        } else {
-            block = neu(bytes);
-        }
-        vergeben_.push_back(block);
-        inGebrauch_ += block.bytes;
-        hochwasser_ = std::max(hochwasser_, inGebrauch_);
-        return block.zeiger;
-    }
+}  // namespace
 
-    void gib(void* zeiger) noexcept {
-        std::lock_guard sperre(mutex_);
-        const auto it = std::find_if(vergeben_.begin(), vergeben_.end(),
-                                     [&](const Block& b) { return b.zeiger == zeiger; });
-        const Block block = *it;
-        *it = vergeben_.back();
-        vergeben_.pop_back();
-        inGebrauch_ -= block.bytes;
-        if (!kBehalten) {
-            vergiss(block.bereich);
-            ::operator delete(block.bereich, kAusrichtung);
+Blockvorrat::~Blockvorrat() {
+    assert(vergeben_.empty());
+    while (!groesse_.empty()) loese(groesse_.back().bereich, groesse_.back().bytes);
+}
+
+void* Blockvorrat::nimm(std::size_t bytes) {
+    const std::size_t laenge = belegt(bytes);
+    std::lock_guard sperre(mutex_);
+    vergeben_.reserve(vergeben_.size() + 1);  // before anything can be lost
+    frei_.reserve(frei_.size() + vergeben_.size() + 1);
+    auto bester = frei_.end();
+    for (auto it = frei_.begin(); it != frei_.end(); ++it) {
+        if (it->bytes >= laenge && (bester == frei_.end() || it->bytes < bester->bytes)) bester = it;
+    }
+    Block block;
+    if (bester != frei_.end()) {
+        block = {bester->zeiger, laenge, bester->bereich};
+        bester->zeiger += laenge;
+        bester->bytes -= laenge;
+        if (bester->bytes == 0) frei_.erase(bester);
+        freiBytes_ -= laenge;
+    } else {
+        block = neu(laenge);
+        vergifte(block.zeiger, block.bytes);
+    }
+    entgifte(block.zeiger, bytes);
+    vergeben_.push_back(block);
+    inGebrauch_ += block.bytes;
+    hochwasser_ = std::max(hochwasser_, inGebrauch_);
+    return block.zeiger;
+}
+
+void Blockvorrat::gib(void* zeiger) noexcept {
+    std::lock_guard sperre(mutex_);
+    const auto it =
+        std::find_if(vergeben_.begin(), vergeben_.end(), [&](const Block& b) { return b.zeiger == zeiger; });
+    assert(it != vergeben_.end());
+    const Block block = *it;
+    *it = vergeben_.back();
+    vergeben_.pop_back();
+    inGebrauch_ -= block.bytes;
+    legeZurueck(block);
+}
+
+void Blockvorrat::reserviere(std::size_t bytes) {
+    const std::size_t laenge = belegt(bytes);
+    std::lock_guard sperre(mutex_);
+    if (std::any_of(frei_.begin(), frei_.end(), [&](const Block& b) { return b.bytes >= laenge; })) return;
+    frei_.reserve(frei_.size() + vergeben_.size() + 1);
+    legeZurueck(neu(laenge));
+}
+
+std::size_t Blockvorrat::bytes() noexcept {
+    std::lock_guard sperre(mutex_);
+    std::size_t summe = 0;
+    for (const Block& b : groesse_) summe += b.bytes;
+    return summe;
+}
+
+// A fresh allocation of its own for a block of `bytes`, after the smallest
+// wholly free ones went back as far as the peak asks.
+Blockvorrat::Block Blockvorrat::neu(std::size_t bytes) {
+    hochwasser_ = std::max(hochwasser_, inGebrauch_ + bytes);
+    raeume(hochwasser_ - inGebrauch_ - bytes);
+    groesse_.reserve(groesse_.size() + 1);
+    char* zeiger = static_cast<char*>(frisch(bytes));
+    groesse_.push_back({zeiger, bytes, zeiger});
+    return {zeiger, bytes, zeiger};
+}
+
+// Into the free ranges, which stay in order of address, joined with its free
+// neighbours of the same allocation. nimm keeps room for one more range for
+// every block handed out, so this takes no memory.
+void Blockvorrat::legeZurueck(Block block) noexcept {
+    vergifte(block.zeiger, block.bytes);
+    freiBytes_ += block.bytes;
+    auto it = std::upper_bound(frei_.begin(), frei_.end(), block,
+                               [](const Block& a, const Block& b) { return a.zeiger < b.zeiger; });
+    if (it != frei_.end() && it->bereich == block.bereich && block.zeiger + block.bytes == it->zeiger) {
+        block.bytes += it->bytes;
+        it = frei_.erase(it);
+    }
+    if (it != frei_.begin()) {
+        const auto vorher = std::prev(it);
+        if (vorher->bereich == block.bereich && vorher->zeiger + vorher->bytes == block.zeiger) {
+            vorher->bytes += block.bytes;
             return;
         }
-        legeZurueck(block);
     }
+    frei_.insert(it, block);
+}
 
-    // A free range of at least `bytes`, made now unless there is one.
-    void reserviere(std::size_t bytes) {
-        if (!kBehalten) return;
-        bytes = (bytes + kEinheit - 1) / kEinheit * kEinheit;
-        std::lock_guard sperre(mutex_);
-        if (std::any_of(frei_.begin(), frei_.end(), [&](const Block& b) { return b.bytes >= bytes; })) return;
-        frei_.reserve(frei_.size() + vergeben_.size() + 1);
-        legeZurueck(neu(bytes));
-    }
-
-    std::size_t bytes() noexcept {
-        std::lock_guard sperre(mutex_);
-        std::size_t summe = 0;
-        for (const Block& b : groesse_) summe += b.bytes;
-        return summe;
-    }
-
-private:
-    // Block sizes are rounded up to it, so that cut blocks stay aligned.
-    static constexpr std::size_t kEinheit = static_cast<std::size_t>(kAusrichtung);
-
-    static bool vorDem(const Block& a, const Block& b) noexcept { return a.zeiger < b.zeiger; }
-
-    // A fresh allocation of its own for a block of `bytes`.
-    Block neu(std::size_t bytes) {
-        hochwasser_ = std::max(hochwasser_, inGebrauch_ + bytes);
-        raeume(hochwasser_ - inGebrauch_ - bytes);
-        groesse_.reserve(groesse_.size() + 1);
-        char* zeiger = static_cast<char*>(frisch(bytes));
-        groesse_.push_back({zeiger, bytes, zeiger});
-        return {zeiger, bytes, zeiger};
-    }
-
-    // Into the free ranges, which stay in order of address, joined with its
-    // free neighbours of the same allocation. nimm keeps room for one more
-    // range for every block handed out, so this takes no memory.
-    void legeZurueck(Block block) noexcept {
-        freiBytes_ += block.bytes;
-        auto it = std::upper_bound(frei_.begin(), frei_.end(), block, vorDem);
-        if (it != frei_.end() && it->bereich == block.bereich && block.zeiger + block.bytes == it->zeiger) {
-            block.bytes += it->bytes;
-            it = frei_.erase(it);
+// The smallest wholly free allocations back to the system until at most
+// `grenze` bytes are kept.
+void Blockvorrat::raeume(std::size_t grenze) noexcept {
+    while (freiBytes_ > grenze) {
+        auto kleinste = frei_.end();
+        for (auto it = frei_.begin(); it != frei_.end(); ++it) {
+            if (it->zeiger == it->bereich && it->bytes == bytesVon(it->bereich) &&
+                (kleinste == frei_.end() || it->bytes < kleinste->bytes))
+                kleinste = it;
         }
-        if (it != frei_.begin()) {
-            const auto vorher = std::prev(it);
-            if (vorher->bereich == block.bereich && vorher->zeiger + vorher->bytes == block.zeiger) {
-                vorher->bytes += block.bytes;
-                return;
-            }
-        }
-        frei_.insert(it, block);
+        if (kleinste == frei_.end()) return;
+        freiBytes_ -= kleinste->bytes;
+        loese(kleinste->bereich, kleinste->bytes);
+        frei_.erase(kleinste);
     }
+}
 
-    // The smallest wholly free allocations back to the system until at most
-    // `grenze` bytes are kept.
-    void raeume(std::size_t grenze) noexcept {
-        while (freiBytes_ > grenze) {
-            auto kleinste = frei_.end();
-            for (auto it = frei_.begin(); it != frei_.end(); ++it) {
-                if (it->zeiger == it->bereich && it->bytes == bytesVon(it->bereich) &&
-                    (kleinste == frei_.end() || it->bytes < kleinste->bytes))
-                    kleinste = it;
-            }
-            if (kleinste == frei_.end()) return;
-            freiBytes_ -= kleinste->bytes;
-            vergiss(kleinste->bereich);
-            ::operator delete(kleinste->bereich, kAusrichtung);
-            frei_.erase(kleinste);
-        }
+// The allocation at `bereich`, of `bytes`, back to the system.
+void Blockvorrat::loese(char* bereich, std::size_t bytes) noexcept {
+    entgifte(bereich, bytes);
+    vergiss(bereich);
+    ::operator delete(bereich, kAusrichtung);
+}
+
+std::size_t Blockvorrat::bytesVon(const char* bereich) const noexcept {
+    for (const Block& b : groesse_) {
+        if (b.bereich == bereich) return b.bytes;
     }
+    return 0;
+}
 
-    std::size_t bytesVon(const char* bereich) const noexcept {
-        for (const Block& b : groesse_) {
-            if (b.bereich == bereich) return b.bytes;
-        }
-        return 0;
-    }
+void Blockvorrat::vergiss(const char* bereich) noexcept {
+    const auto it =
+        std::find_if(groesse_.begin(), groesse_.end(), [&](const Block& b) { return b.bereich == bereich; });
+    *it = groesse_.back();
+    groesse_.pop_back();
+}
 
-    void vergiss(const char* bereich) noexcept {
-        const auto it = std::find_if(groesse_.begin(), groesse_.end(),
-                                     [&](const Block& b) { return b.bereich == bereich; });
-        *it = groesse_.back();
-        groesse_.pop_back();
-    }
-
-    std::mutex mutex_;
-    std::vector<Block> frei_, vergeben_, groesse_;  // free ranges by address; blocks; allocations
-    std::size_t freiBytes_ = 0, inGebrauch_ = 0, hochwasser_ = 0;
-};
+namespace {
 
 // Never destroyed, so that blocks of static objects can still come back.
-Vorrat& vorrat() {
-    static Vorrat* v = new Vorrat;
+Blockvorrat& vorrat() {
+    static Blockvorrat* v = new Blockvorrat;
     return *v;
 }
 

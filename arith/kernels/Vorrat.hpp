@@ -3,7 +3,7 @@
 // library maps blocks of that size fresh from the system and unmaps them when
 // freed, so every one would cost a page fault per 4 KiB on first touch, about
 // as much as computing with it. Blocks of 64 KiB and more are kept in a small
-// cache when freed (Vorrat.cpp says how much it keeps); smaller ones are
+// cache when freed (Blockvorrat.hpp says how much it keeps); smaller ones are
 // ordinary allocations. Safe from any number of threads.
 #pragma once
 
@@ -16,10 +16,9 @@ namespace LangZahlRechnen::Kern {
 void* nimmBlock(std::size_t bytes);
 void gibBlock(void* block, std::size_t bytes) noexcept;
 
-// Makes the cache hold one free range of at least `bytes` (none under
-// AddressSanitizer), so that the blocks of a computation whose largest step
-// needs that much together are cut from pages that the smaller steps before
-// it touched already.
+// Makes the cache hold one free range for a block of `bytes`, so that the
+// blocks of a computation whose largest step needs that much together are
+// cut from pages that the smaller steps before it touched already.
 void reserviere(std::size_t bytes);
 
 // The bytes of the cache's allocations, its blocks in use and its free

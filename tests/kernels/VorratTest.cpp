@@ -1,18 +1,24 @@
 // The block cache: blocks cut from one reserved range one after another, and
-// joined again when freed, so that a larger block takes the same pages.
+// joined again when freed, so that a larger block takes the same pages; what
+// it keeps and what it gives back to the system; under AddressSanitizer, a
+// block that went back is caught when used.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstring>
 
+#include "Blockvorrat.hpp"
 #include "Umgebung.hpp"
 #include "Vorrat.hpp"
+
+#if defined(MIRTABO_TEST_ASAN)
+#include <sanitizer/asan_interface.h>
+#endif
 
 namespace LangZahlRechnen::Kern::Test {
 namespace {
 
 TEST(Vorrat, BloeckeAusDerReserveUndWiederVereint) {
-    if (Umgebung::kMitAsan) GTEST_SKIP() << "AddressSanitizer: every block is its own allocation";
     // Larger than anything the other tests of this process free, so that
     // the range reserved here is the only one that can hold these blocks.
     constexpr std::size_t kViertel = std::size_t{1} << 28, kGanz = 4 * kViertel;
@@ -21,7 +27,7 @@ TEST(Vorrat, BloeckeAusDerReserveUndWiederVereint) {
     auto* a = static_cast<char*>(nimmBlock(kViertel + 1));  // rounded up to keep the next aligned
     auto* b = static_cast<char*>(nimmBlock(kViertel));
     EXPECT_EQ(reinterpret_cast<std::uintptr_t>(a) % 64, 0u);
-    EXPECT_EQ(b, a + kViertel + 64);
+    EXPECT_EQ(b, a + Blockvorrat::belegt(kViertel + 1));
     std::memset(a, 1, 4096);
     std::memset(b, 2, 4096);
     EXPECT_EQ(a[4095], 1);
@@ -36,6 +42,51 @@ TEST(Vorrat, BloeckeAusDerReserveUndWiederVereint) {
     // Free again, and counted as held for the next computation.
     EXPECT_GE(vorratBytes(), kGanz);
 }
+
+// Free blocks stay as long as they and the blocks in use fit in the peak; a
+// request that no free range holds sends the smallest wholly free
+// allocations back until free, in use and new together fit in it again.
+TEST(Vorrat, BehaeltBisZurSpitzeUndGibtDieKleinstenZurueck) {
+    constexpr std::size_t kMiB = std::size_t{1} << 20;
+    Blockvorrat vorrat;
+    void* a = vorrat.nimm(2 * kMiB);
+    vorrat.gib(a);
+    EXPECT_EQ(vorrat.nimm(2 * kMiB), a);  // the same pages again
+    void* b = vorrat.nimm(2 * kMiB);
+    void* c = vorrat.nimm(3 * kMiB);
+    const std::size_t spitze = 2 * Blockvorrat::belegt(2 * kMiB) + Blockvorrat::belegt(3 * kMiB);
+    EXPECT_EQ(vorrat.bytes(), spitze);
+    vorrat.gib(a);
+    vorrat.gib(b);
+    vorrat.gib(c);
+    EXPECT_EQ(vorrat.bytes(), spitze);  // all three kept
+    // 4 MiB more than the peak leaves would be 7: both 2 MiB go, 3 MiB stays.
+    void* d = vorrat.nimm(4 * kMiB);
+    EXPECT_EQ(vorrat.bytes(), Blockvorrat::belegt(3 * kMiB) + Blockvorrat::belegt(4 * kMiB));
+    EXPECT_EQ(vorrat.nimm(3 * kMiB), c);
+    EXPECT_EQ(vorrat.bytes(), Blockvorrat::belegt(3 * kMiB) + Blockvorrat::belegt(4 * kMiB));
+    vorrat.gib(c);
+    vorrat.gib(d);
+}
+
+#if defined(MIRTABO_TEST_ASAN)
+TEST(Vorrat, UnterAsanIstWasZurueckgingUnzugaenglich) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    constexpr std::size_t kBytes = std::size_t{1} << 20;
+    Blockvorrat vorrat;
+    auto* a = static_cast<char*>(vorrat.nimm(kBytes + 1));
+    EXPECT_EQ(__asan_region_is_poisoned(a, kBytes + 1), nullptr);
+    EXPECT_TRUE(__asan_address_is_poisoned(a + kBytes + 1));  // the gap behind it
+    vorrat.gib(a);
+    EXPECT_TRUE(__asan_address_is_poisoned(a));
+    EXPECT_DEATH(*static_cast<volatile char*>(a) = 1, "use-after-poison");
+    auto* b = static_cast<char*>(vorrat.nimm(kBytes));  // cut from the same range again
+    EXPECT_EQ(b, a);
+    EXPECT_EQ(__asan_region_is_poisoned(b, kBytes), nullptr);
+    EXPECT_TRUE(__asan_address_is_poisoned(b + kBytes));
+    vorrat.gib(b);
+}
+#endif
 
 }  // namespace
 }  // namespace LangZahlRechnen::Kern::Test
