@@ -15,21 +15,21 @@ void FeldAdd(TFeld& r, TFeld a, TFeld b) {
         n = b.size() - 1;
         a.resize(b.size());
     }
-    long double carry = 0;
+    long double uebertrag = 0;
     r.resize(n + 1);
     for (std::size_t i = 1; i <= n; ++i) {
-        long double t = (a[i] + b[i]) + carry;
+        long double t = (a[i] + b[i]) + uebertrag;
         if (t < kBasis) {
-            carry = 0;
+            uebertrag = 0;
         } else {
             t = t - kBasis;
-            carry = 1;
+            uebertrag = 1;
         }
         r[i] = t;
     }
-    if (carry > 0) {
+    if (uebertrag > 0) {
         r.resize(n + 2);
-        r[n + 1] = carry;
+        r[n + 1] = uebertrag;
     }
 }
 
@@ -45,14 +45,14 @@ void FeldSub(TFeld& r, TFeld a, TFeld b) {
     b.resize(a.size());
     r.resize(a.size());
     const std::size_t n = a.size() - 1;
-    long double borrow = 0;
+    long double borgen = 0;
     for (std::size_t i = 1; i <= n; ++i) {
-        long double t = (a[i] - b[i]) - borrow;
+        long double t = (a[i] - b[i]) - borgen;
         if (t >= 0) {
-            borrow = 0;
+            borgen = 0;
         } else {
             t = t + kBasis;
-            borrow = 1;
+            borgen = 1;
         }
         r[i] = t;
     }

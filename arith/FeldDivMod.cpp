@@ -52,36 +52,36 @@ long double probeQuotient(const Arbeitsfeld& U, const Arbeitsfeld& V, std::size_
 // U[j .. j+m] -= qt * V, leaving the borrow out of U[j].
 long double subtrahiereVielfaches(Arbeitsfeld& U, const Arbeitsfeld& V, Arbeitsfeld& W, std::size_t j,
                                   std::size_t m, long double qt) {
-    long double carry = 0;
+    long double uebertrag = 0;
     for (std::size_t k = m; k >= 1; --k) {
-        const long double p = V[k] * qt + carry;
-        carry = std::trunc(p / kBasis);
-        W[k] = p - carry * kBasis;
+        const long double p = V[k] * qt + uebertrag;
+        uebertrag = std::trunc(p / kBasis);
+        W[k] = p - uebertrag * kBasis;
     }
-    W[0] = carry;
-    long double borrow = 0;
+    W[0] = uebertrag;
+    long double borgen = 0;
     for (std::size_t k = j + m + 1; k-- > j;) {
-        const long double d = (U[k] - W[k - j]) - borrow;
+        const long double d = (U[k] - W[k - j]) - borgen;
         if (d < 0) {
             U[k] = d + kBasis;
-            borrow = 1;
+            borgen = 1;
         } else {
             U[k] = d;
-            borrow = 0;
+            borgen = 0;
         }
     }
-    return borrow;
+    return borgen;
 }
 
 // U[j .. j+m] += V, the carry out of U[j] going into U[j - 1].
 void addiereZurueck(Arbeitsfeld& U, const Arbeitsfeld& V, std::size_t j, std::size_t m) {
-    long double carry = 0;
+    long double uebertrag = 0;
     for (std::size_t k = j + m + 1; k-- > j;) {
-        const long double s = (U[k] + V[k - j]) + carry;
-        carry = std::trunc(s / kBasis);
-        U[k] = s - carry * kBasis;
+        const long double s = (U[k] + V[k - j]) + uebertrag;
+        uebertrag = std::trunc(s / kBasis);
+        U[k] = s - uebertrag * kBasis;
     }
-    if (j > 0) U[j - 1] += carry;
+    if (j > 0) U[j - 1] += uebertrag;
 }
 
 }  // namespace
@@ -111,9 +111,9 @@ void FeldDivMod(TFeld& q, TFeld& rem, TFeld a, TFeld b) {
 
     for (std::size_t j = 0; j <= n - m; ++j) {
         const long double qt = probeQuotient(U, V, j);
-        const long double borrow = subtrahiereVielfaches(U, V, W, j, m, qt);
+        const long double borgen = subtrahiereVielfaches(U, V, W, j, m, qt);
         Q[j] = qt;
-        if (borrow == 1) {
+        if (borgen == 1) {
             Q[j] = Q[j] - 1;
             addiereZurueck(U, V, j, m);
         }

@@ -22,13 +22,13 @@ void schulProdukt(TFeld& r, const TFeld& a, const TFeld& b, std::size_t laenge) 
     r.resize(laenge);
     for (std::size_t i = 1; i < laenge; ++i) r[i] = 0;
     for (std::size_t j = 1; j <= nB; ++j) {
-        long double carry = 0;
+        long double uebertrag = 0;
         for (std::size_t i = 1; i <= nA; ++i) {
-            const long double h = ((a[i] * b[j]) + r[i + j - 1]) + carry;
-            carry = std::trunc(h / kBasis);
-            r[i + j - 1] = h - carry * kBasis;
+            const long double h = ((a[i] * b[j]) + r[i + j - 1]) + uebertrag;
+            uebertrag = std::trunc(h / kBasis);
+            r[i + j - 1] = h - uebertrag * kBasis;
         }
-        r[nA + j] = carry;
+        r[nA + j] = uebertrag;
     }
 }
 

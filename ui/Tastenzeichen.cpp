@@ -21,8 +21,8 @@ std::string achtBit(const QString& text) {
 }  // namespace
 
 std::string getippteZeichen(const QKeyEvent& taste) {
-    const int key = taste.key();
-    switch (key) {
+    const int tastenwert = taste.key();
+    switch (tastenwert) {
         case Qt::Key_Tab:
         case Qt::Key_Backtab:
         case Qt::Key_Delete: return {};
@@ -34,8 +34,8 @@ std::string getippteZeichen(const QKeyEvent& taste) {
     }
     // Ctrl+A ... Ctrl+Z are the codes 1 ... 26, whatever text the platform
     // attaches to them (X11 the control code, a synthetic event the letter).
-    if (mitCtrlOhneAlt(taste) && key >= Qt::Key_A && key <= Qt::Key_Z)
-        return std::string(1, static_cast<char>(key - Qt::Key_A + 1));
+    if (mitCtrlOhneAlt(taste) && tastenwert >= Qt::Key_A && tastenwert <= Qt::Key_Z)
+        return std::string(1, static_cast<char>(tastenwert - Qt::Key_A + 1));
     return achtBit(taste.text());
 }
 

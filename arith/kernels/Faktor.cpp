@@ -23,70 +23,70 @@ void Faktor::verwendet(Faktor& x, Faktor& y) noexcept {
     }
 }
 
-void Faktor::transformiert(std::span<Limb> out, Faktor& x, Faktor& y, std::size_t laenge, Ntt::Ergebnis e) {
+void Faktor::transformiert(std::span<Limb> r, Faktor& x, Faktor& y, std::size_t laenge, Ntt::Ergebnis e) {
     const auto gehalten = [laenge](const Faktor& f) {
         return f.spektrum_ && f.spektrum_->laenge() == laenge;
     };
     const auto einmal = [&](const Faktor& f) { return f.verwendungen_ <= 1 && !gehalten(f); };
     if (&x == &y && einmal(x)) {
-        Ntt::quadrat(out, x.x_, laenge, e);
+        Ntt::quadrat(r, x.x_, laenge, e);
         return;
     }
     if (&x != &y && einmal(x) && einmal(y)) {
-        Ntt::produktNacheinander(out, x.x_, y.x_, laenge, e);
+        Ntt::produktNacheinander(r, x.x_, y.x_, laenge, e);
         return;
     }
     if (einmal(x) || einmal(y)) {  // the other's transform is held or kept
         Faktor& frisch = einmal(x) ? x : y;
         Faktor& anderer = &frisch == &x ? y : x;
-        Ntt::produkt(out, frisch.x_, anderer.spektrum(laenge), e);
+        Ntt::produkt(r, frisch.x_, anderer.spektrum(laenge), e);
         return;
     }
     const Ntt::Spektrum& sx = x.spektrum(laenge);
     const Ntt::Spektrum& sy = y.spektrum(laenge);
     Faktor* letzter = x.verwendungen_ <= 1 ? &x : y.verwendungen_ <= 1 ? &y : nullptr;
     if (letzter == nullptr) {
-        Ntt::produkt(out, sx, sy, e);
+        Ntt::produkt(r, sx, sy, e);
         return;
     }
     Ntt::Spektrum verbraucht = std::move(*letzter->spektrum_);
     letzter->spektrum_.reset();
     const Ntt::Spektrum& anderer = &x == &y ? verbraucht : letzter == &x ? sy : sx;
-    Ntt::produkt(out, std::move(verbraucht), anderer, e);
+    Ntt::produkt(r, std::move(verbraucht), anderer, e);
 }
 
-void multipliziere(std::span<Limb> out, Faktor& x, Faktor& y) {
+void multipliziere(std::span<Limb> r, Faktor& x, Faktor& y) {
     const std::size_t n = x.x_.size() + y.x_.size();
-    assert(out.size() == n && getrennt(out, x.x_) && getrennt(out, y.x_));
+    assert(r.size() == n && getrennt(r, x.x_) && getrennt(r, y.x_));
     if (mitTransform(x.x_.size(), y.x_.size(), &x == &y)) {
-        Faktor::transformiert(out, x, y, Ntt::laengeFuer(n - 1), Ntt::Ergebnis::Exakt);
+        Faktor::transformiert(r, x, y, Ntt::laengeFuer(n - 1), Ntt::Ergebnis::Exakt);
     } else if (&x == &y) {
-        quadriere(out, x.x_);
+        quadriere(r, x.x_);
     } else {
-        multipliziere(out, x.x_, y.x_);
+        multipliziere(r, x.x_, y.x_);
     }
     Faktor::verwendet(x, y);
 }
 
-void multipliziereZyklisch(std::span<Limb> out, Faktor& x, Faktor& y) {
-    const std::size_t laenge = out.size();
-    assert(laenge >= x.x_.size() && laenge >= y.x_.size() && getrennt(out, x.x_) && getrennt(out, y.x_));
+void multipliziereZyklisch(std::span<Limb> r, Faktor& x, Faktor& y) {
+    const std::size_t laenge = r.size();
+    assert(laenge >= x.x_.size() && laenge >= y.x_.size() && getrennt(r, x.x_) && getrennt(r, y.x_));
     if (transformLohnt(std::min(x.x_.size(), y.x_.size()), &x == &y) && laenge <= Ntt::kMaxLaenge &&
         Ntt::laengeFuer(laenge) == laenge) {
-        Faktor::transformiert(out, x, y, laenge, Ntt::Ergebnis::Zyklisch);
+        Faktor::transformiert(r, x, y, laenge, Ntt::Ergebnis::Zyklisch);
         Faktor::verwendet(x, y);
         return;
     }
     const std::size_t n = x.x_.size() + y.x_.size();
     if (n <= laenge) {  // the product does not wrap around
-        multipliziere(out.first(n), x, y);
-        fuelle(out.subspan(n), 0);
+        multipliziere(r.first(n), x, y);
+        fuelle(r.subspan(n), 0);
         return;
     }
     Zahl voll(n);
     multipliziere(voll, x, y);
     const Zahl rest = falte(voll, laenge);
-    kopiere(out, rest);
+    kopiere(r, rest);
 }
 
 std::size_t zyklischeLaenge(std::size_t n) {

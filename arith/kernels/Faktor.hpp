@@ -24,17 +24,17 @@ public:
 
     std::span<const Limb> limbs() const noexcept { return x_; }
 
-    // out := x y; out.size() == x.size() + y.size(). x and y may be one object.
-    friend void multipliziere(std::span<Limb> out, Faktor& x, Faktor& y);
+    // r := x y; r.size() == x.size() + y.size(). x and y may be one object.
+    friend void multipliziere(std::span<Limb> r, Faktor& x, Faktor& y);
 
-    // out := x y mod (B^N - 1), N = out.size() >= x.size(), y.size(); the
+    // r := x y mod (B^N - 1), N = r.size() >= x.size(), y.size(); the
     // result may be B^N - 1 for 0.
-    friend void multipliziereZyklisch(std::span<Limb> out, Faktor& x, Faktor& y);
+    friend void multipliziereZyklisch(std::span<Limb> r, Faktor& x, Faktor& y);
 
 private:
     const Ntt::Spektrum& spektrum(std::size_t laenge);
     // By transform; the spectrum of a factor at its last product is used up.
-    static void transformiert(std::span<Limb> out, Faktor& x, Faktor& y, std::size_t laenge, Ntt::Ergebnis e);
+    static void transformiert(std::span<Limb> r, Faktor& x, Faktor& y, std::size_t laenge, Ntt::Ergebnis e);
     static void verwendet(Faktor& x, Faktor& y) noexcept;
 
     std::span<const Limb> x_;

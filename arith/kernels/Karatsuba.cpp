@@ -20,23 +20,23 @@ void summe(std::span<Limb> s, std::span<const Limb> x, std::span<const Limb> y) 
     addiere(s, y);
 }
 
-// out[h ..] += m - z0 - z2, where z0 and z2 already stand in out.
-void mitteEinsetzen(std::span<Limb> out, std::size_t h, std::span<Limb> m, std::span<const Limb> z0,
+// r[h ..] += m - z0 - z2, where z0 and z2 already stand in r.
+void mitteEinsetzen(std::span<Limb> r, std::size_t h, std::span<Limb> m, std::span<const Limb> z0,
                     std::span<const Limb> z2) {
     subtrahiere(m, z0);
     subtrahiere(m, z2);
-    const std::span<Limb> ziel = out.subspan(h);
+    const std::span<Limb> ziel = r.subspan(h);
     addiere(ziel, m.first(std::min(m.size(), ziel.size())));
 }
 
 }  // namespace
 
-void multipliziereKaratsuba(std::span<Limb> out, std::span<const Limb> a, std::span<const Limb> b) {
-    assert(a.size() >= b.size() && b.size() > a.size() / 2 && out.size() == a.size() + b.size());
-    assert(getrennt(out, a) && getrennt(out, b));
+void multipliziereKaratsuba(std::span<Limb> r, std::span<const Limb> a, std::span<const Limb> b) {
+    assert(a.size() >= b.size() && b.size() > a.size() / 2 && r.size() == a.size() + b.size());
+    assert(getrennt(r, a) && getrennt(r, b));
     const std::size_t h = a.size() / 2;  // b.size() > h, so b1 is not empty
     const auto a0 = a.first(h), a1 = a.subspan(h), b0 = b.first(h), b1 = b.subspan(h);
-    const std::span<Limb> z0 = out.first(2 * h), z2 = out.subspan(2 * h);
+    const std::span<Limb> z0 = r.first(2 * h), z2 = r.subspan(2 * h);
     multipliziere(z0, a0, b0);
     multipliziere(z2, a1, b1);
     const std::size_t na = a1.size() + 1, nb = std::max(b0.size(), b1.size()) + 1;
@@ -46,14 +46,14 @@ void multipliziereKaratsuba(std::span<Limb> out, std::span<const Limb> a, std::s
     summe(sa, a0, a1);
     summe(sb, b0, b1);
     multipliziere(m, sa, sb);
-    mitteEinsetzen(out, h, m, z0, z2);
+    mitteEinsetzen(r, h, m, z0, z2);
 }
 
-void quadriereKaratsuba(std::span<Limb> out, std::span<const Limb> a) {
-    assert(a.size() >= 2 && out.size() == 2 * a.size() && getrennt(out, a));
+void quadriereKaratsuba(std::span<Limb> r, std::span<const Limb> a) {
+    assert(a.size() >= 2 && r.size() == 2 * a.size() && getrennt(r, a));
     const std::size_t h = a.size() / 2;
     const auto a0 = a.first(h), a1 = a.subspan(h);
-    const std::span<Limb> z0 = out.first(2 * h), z2 = out.subspan(2 * h);
+    const std::span<Limb> z0 = r.first(2 * h), z2 = r.subspan(2 * h);
     quadriere(z0, a0);
     quadriere(z2, a1);
     const std::size_t ns = a1.size() + 1;
@@ -61,7 +61,7 @@ void quadriereKaratsuba(std::span<Limb> out, std::span<const Limb> a) {
     const std::span<Limb> s = std::span<Limb>(platz).first(ns), m = std::span<Limb>(platz).subspan(ns);
     summe(s, a0, a1);
     quadriere(m, s);
-    mitteEinsetzen(out, h, m, z0, z2);
+    mitteEinsetzen(r, h, m, z0, z2);
 }
 
 }  // namespace LangZahlRechnen::Kern

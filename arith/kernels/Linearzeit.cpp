@@ -36,20 +36,20 @@ void stueckweise(std::size_t n, std::size_t stuecke, const F& f) {
 // differences) and leaves `danach` (0, B - 1) there.
 struct Summe {
     static constexpr Limb durch = kBasis - 1, danach = 0;
-    static Limb schritt(Limb& r, Limb x, Limb carry) noexcept {
-        const Limb t = r + x + carry;  // < 2B, no 32-bit overflow
-        carry = t >= kBasis;
-        r = carry ? t - kBasis : t;
-        return carry;
+    static Limb schritt(Limb& r, Limb x, Limb uebertrag) noexcept {
+        const Limb t = r + x + uebertrag;  // < 2B, no 32-bit overflow
+        uebertrag = t >= kBasis;
+        r = uebertrag ? t - kBasis : t;
+        return uebertrag;
     }
 };
 struct Differenz {
     static constexpr Limb durch = 0, danach = kBasis - 1;
-    static Limb schritt(Limb& r, Limb x, Limb borrow) noexcept {
-        const Limb abzug = x + borrow;
-        borrow = r < abzug;
-        r = borrow ? r + kBasis - abzug : r - abzug;
-        return borrow;
+    static Limb schritt(Limb& r, Limb x, Limb borgen) noexcept {
+        const Limb abzug = x + borgen;
+        borgen = r < abzug;
+        r = borgen ? r + kBasis - abzug : r - abzug;
+        return borgen;
     }
 };
 
@@ -64,8 +64,8 @@ std::size_t laufEnde(std::span<const Limb> r, std::size_t von, std::size_t bis) 
 // before it become `danach`, that one takes the carry. Returns the carry out
 // of r. A long run is found and rewritten piece by piece on the threads.
 template <class Kette>
-Limb uebertrage(std::span<Limb> r, Limb carry) noexcept {
-    if (!carry) return 0;
+Limb uebertrage(std::span<Limb> r, Limb uebertrag) noexcept {
+    if (!uebertrag) return 0;
     const std::size_t ende = std::min(r.size(), kLinearParallelAb);
     std::size_t lauf = laufEnde<Kette::durch>(r, 0, ende);
     if (lauf == ende && ende < r.size()) {
@@ -89,14 +89,14 @@ Limb uebertrage(std::span<Limb> r, Limb carry) noexcept {
 // r[0, n) op= x[0, n) with a carry in; returns the carry out, and whether
 // every result limb is `durch`.
 template <class Kette>
-Limb kette(Limb* r, const Limb* x, std::size_t n, Limb carry, bool& durch) noexcept {
+Limb kette(Limb* r, const Limb* x, std::size_t n, Limb uebertrag, bool& durch) noexcept {
     bool alle = true;
     for (std::size_t i = 0; i < n; ++i) {
-        carry = Kette::schritt(r[i], x[i], carry);
+        uebertrag = Kette::schritt(r[i], x[i], uebertrag);
         alle &= r[i] == Kette::durch;
     }
     durch = alle;
-    return carry;
+    return uebertrag;
 }
 
 // r op= x, x.size() <= r.size(). The pieces of x's length run at once, each
@@ -107,10 +107,10 @@ template <class Kette>
 Limb rechne(std::span<Limb> r, std::span<const Limb> x) noexcept {
     assert(x.size() <= r.size());
     const std::size_t n = x.size(), stuecke = stueckeFuer(n);
-    Limb carry = 0;
+    Limb uebertrag = 0;
     if (stuecke <= 1) {
         bool durch = false;
-        carry = kette<Kette>(r.data(), x.data(), n, 0, durch);
+        uebertrag = kette<Kette>(r.data(), x.data(), n, 0, durch);
     } else {
         std::vector<Limb> aus(stuecke);
         std::vector<char> durch(stuecke);
@@ -121,8 +121,8 @@ Limb rechne(std::span<Limb> r, std::span<const Limb> x) noexcept {
         });
         std::vector<char> ein(stuecke);
         for (std::size_t k = 0; k < stuecke; ++k) {
-            ein[k] = static_cast<char>(carry);
-            carry = aus[k] | (durch[k] && carry);
+            ein[k] = static_cast<char>(uebertrag);
+            uebertrag = aus[k] | (durch[k] && uebertrag);
         }
         stueckweise(n, stuecke, [&](std::size_t k, std::size_t von, std::size_t bis) {
             if (!ein[k]) return;
@@ -131,7 +131,7 @@ Limb rechne(std::span<Limb> r, std::span<const Limb> x) noexcept {
             if (lauf < bis) Kette::schritt(r[lauf], 0, 1);
         });
     }
-    return uebertrage<Kette>(r.subspan(n), carry);
+    return uebertrage<Kette>(r.subspan(n), uebertrag);
 }
 
 // The highest i < bis, i >= von, where a and b differ, or bis.
@@ -230,10 +230,10 @@ Zahl falte(std::span<const Limb> x, std::size_t n, std::size_t versatz) {
     assert(versatz < n);
     Zahl r(n);
     Limb uebertrag = 0;
-    for (std::size_t start = 0, ziel = versatz; start < x.size(); ziel = 0) {
-        const std::size_t stueck = std::min(n - ziel, x.size() - start);
-        uebertrag += addiere(std::span(r).subspan(ziel), x.subspan(start, stueck));
-        start += stueck;
+    for (std::size_t von = 0, ziel = versatz; von < x.size(); ziel = 0) {
+        const std::size_t stueck = std::min(n - ziel, x.size() - von);
+        uebertrag += addiere(std::span(r).subspan(ziel), x.subspan(von, stueck));
+        von += stueck;
     }
     // Each carry out of the top is worth B^n = 1; adding it back can carry out
     // once more only by wrapping r to 0, after which the next 1 cannot.

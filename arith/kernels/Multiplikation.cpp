@@ -14,14 +14,14 @@ namespace LangZahlRechnen::Kern {
 namespace {
 
 // a much longer than b: the products of b with pieces of a of b's length.
-void multipliziereUnbalanciert(std::span<Limb> out, std::span<const Limb> a, std::span<const Limb> b) {
-    std::fill(out.begin(), out.end(), 0);
+void multipliziereUnbalanciert(std::span<Limb> r, std::span<const Limb> a, std::span<const Limb> b) {
+    std::fill(r.begin(), r.end(), 0);
     Zahl teil(2 * b.size());
-    for (std::size_t start = 0; start < a.size(); start += b.size()) {
-        const auto stueck = a.subspan(start, std::min(b.size(), a.size() - start));
+    for (std::size_t von = 0; von < a.size(); von += b.size()) {
+        const auto stueck = a.subspan(von, std::min(b.size(), a.size() - von));
         const std::span<Limb> t = std::span<Limb>(teil).first(stueck.size() + b.size());
         multipliziere(t, stueck, b);
-        addiere(out.subspan(start), t);
+        addiere(r.subspan(von), t);
     }
 }
 
@@ -29,13 +29,13 @@ void multipliziereUnbalanciert(std::span<Limb> out, std::span<const Limb> a, std
 constexpr std::size_t kSchulStueck = std::size_t{1} << 14;
 
 // a long, b below the Karatsuba threshold: the schoolbook products of b with
-// pieces of a, at once on the threads. A piece writes its low limbs into out
+// pieces of a, at once on the threads. A piece writes its low limbs into r
 // and keeps its top b.size() limbs, which are added in order afterwards. A
 // thread takes a piece in stretches short enough for the schoolbook's sums on
 // the stack, each stretch's top limbs carried into the next: a thread of the
 // team that calls malloc gets an arena of the C library's own, 64 MiB of
 // address space (128 MiB while it is made), for a few kilobytes.
-void multipliziereStueckweise(std::span<Limb> out, std::span<const Limb> a, std::span<const Limb> b) {
+void multipliziereStueckweise(std::span<Limb> r, std::span<const Limb> a, std::span<const Limb> b) {
     const std::size_t nb = b.size(), stuecke = (a.size() + kSchulStueck - 1) / kSchulStueck;
     const std::size_t strecke = kSchulStapel - nb;
     static_assert(kSchulStapel > kKaratsubaSchwelle);
@@ -49,15 +49,15 @@ void multipliziereStueckweise(std::span<Limb> out, std::span<const Limb> a, std:
             const std::span<Limb> p = std::span(t).first(laenge + nb);
             multipliziereSchule(p, a.subspan(von, laenge), b);
             addiere(p, std::span(darueber).first(nb));
-            std::copy_n(p.begin(), laenge, out.begin() + static_cast<std::ptrdiff_t>(von));
+            std::copy_n(p.begin(), laenge, r.begin() + static_cast<std::ptrdiff_t>(von));
             std::copy_n(p.begin() + static_cast<std::ptrdiff_t>(laenge), nb, darueber.begin());
         }
         std::copy_n(darueber.begin(), nb, oben.begin() + static_cast<std::ptrdiff_t>(k * nb));
     });
     std::copy_n(oben.end() - static_cast<std::ptrdiff_t>(nb), nb,
-                out.begin() + static_cast<std::ptrdiff_t>(a.size()));
+                r.begin() + static_cast<std::ptrdiff_t>(a.size()));
     for (std::size_t k = 0; k + 1 < stuecke; ++k)
-        addiere(out.subspan((k + 1) * kSchulStueck), std::span<const Limb>(oben).subspan(k * nb, nb));
+        addiere(r.subspan((k + 1) * kSchulStueck), std::span<const Limb>(oben).subspan(k * nb, nb));
 }
 
 }  // namespace
@@ -66,41 +66,41 @@ bool mitTransform(std::size_t na, std::size_t nb, bool quadrat) {
     return transformLohnt(std::min(na, nb), quadrat) && na + nb - 1 <= Ntt::kMaxLaenge;
 }
 
-void multipliziereNtt(std::span<Limb> out, std::span<const Limb> a, std::span<const Limb> b) {
-    assert(out.size() == a.size() + b.size() && out.size() <= Ntt::kMaxLaenge + 1);
-    Ntt::produktNacheinander(out, a, b, Ntt::laengeFuer(a.size() + b.size() - 1));
+void multipliziereNtt(std::span<Limb> r, std::span<const Limb> a, std::span<const Limb> b) {
+    assert(r.size() == a.size() + b.size() && r.size() <= Ntt::kMaxLaenge + 1);
+    Ntt::produktNacheinander(r, a, b, Ntt::laengeFuer(a.size() + b.size() - 1));
 }
 
-void quadriereNtt(std::span<Limb> out, std::span<const Limb> a) {
-    assert(out.size() == 2 * a.size() && out.size() <= Ntt::kMaxLaenge + 1);
-    Ntt::quadrat(out, a, Ntt::laengeFuer(2 * a.size() - 1));
+void quadriereNtt(std::span<Limb> r, std::span<const Limb> a) {
+    assert(r.size() == 2 * a.size() && r.size() <= Ntt::kMaxLaenge + 1);
+    Ntt::quadrat(r, a, Ntt::laengeFuer(2 * a.size() - 1));
 }
 
-void multipliziere(std::span<Limb> out, std::span<const Limb> a, std::span<const Limb> b) {
-    assert(out.size() == a.size() + b.size() && getrennt(out, a) && getrennt(out, b));
+void multipliziere(std::span<Limb> r, std::span<const Limb> a, std::span<const Limb> b) {
+    assert(r.size() == a.size() + b.size() && getrennt(r, a) && getrennt(r, b));
     if (a.size() < b.size()) std::swap(a, b);
     if (mitTransform(a.size(), b.size(), false)) {
-        multipliziereNtt(out, a, b);
+        multipliziereNtt(r, a, b);
     } else if (b.size() < kKaratsubaSchwelle && a.size() >= kLinearParallelAb) {
-        multipliziereStueckweise(out, a, b);
+        multipliziereStueckweise(r, a, b);
     } else if (b.size() < kKaratsubaSchwelle) {
-        multipliziereSchule(out, a, b);
+        multipliziereSchule(r, a, b);
     } else if (a.size() >= 2 * b.size()) {
-        multipliziereUnbalanciert(out, a, b);
+        multipliziereUnbalanciert(r, a, b);
     } else {
         // Past the longest transform: the halves fit.
-        multipliziereKaratsuba(out, a, b);
+        multipliziereKaratsuba(r, a, b);
     }
 }
 
-void quadriere(std::span<Limb> out, std::span<const Limb> a) {
-    assert(out.size() == 2 * a.size() && getrennt(out, a));
+void quadriere(std::span<Limb> r, std::span<const Limb> a) {
+    assert(r.size() == 2 * a.size() && getrennt(r, a));
     if (mitTransform(a.size(), a.size(), true)) {
-        quadriereNtt(out, a);
+        quadriereNtt(r, a);
     } else if (a.size() < kKaratsubaQuadratSchwelle) {
-        quadriereSchule(out, a);
+        quadriereSchule(r, a);
     } else {
-        quadriereKaratsuba(out, a);
+        quadriereKaratsuba(r, a);
     }
 }
 

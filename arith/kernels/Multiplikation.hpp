@@ -11,17 +11,17 @@
 
 namespace LangZahlRechnen::Kern {
 
-// out := a b by rows of 64-bit column sums; any sizes, out.size() == a.size() + b.size().
+// r := a b by rows of 64-bit column sums; any sizes, r.size() == a.size() + b.size().
 // Products of up to kSchulStapel limbs hold their sums on the stack, longer
 // ones on the heap.
 inline constexpr std::size_t kSchulStapel = 256;
-void multipliziereSchule(std::span<Limb> out, std::span<const Limb> a, std::span<const Limb> b);
-void quadriereSchule(std::span<Limb> out, std::span<const Limb> a);
+void multipliziereSchule(std::span<Limb> r, std::span<const Limb> a, std::span<const Limb> b);
+void quadriereSchule(std::span<Limb> r, std::span<const Limb> a);
 
 // One level of Karatsuba's method, the three half-size products through
 // multipliziere (quadriere). Needs a.size() >= b.size() > a.size() / 2.
-void multipliziereKaratsuba(std::span<Limb> out, std::span<const Limb> a, std::span<const Limb> b);
-void quadriereKaratsuba(std::span<Limb> out, std::span<const Limb> a);
+void multipliziereKaratsuba(std::span<Limb> r, std::span<const Limb> a, std::span<const Limb> b);
+void quadriereKaratsuba(std::span<Limb> r, std::span<const Limb> a);
 
 // Whether the transform pays for a product whose shorter factor has `kuerzer`
 // limbs, a square if quadrat (Schwellen.hpp).
@@ -34,7 +34,7 @@ constexpr bool transformLohnt(std::size_t kuerzer, bool quadrat) {
 bool mitTransform(std::size_t na, std::size_t nb, bool quadrat);
 
 // The transform product; a.size() + b.size() - 1 <= Ntt::kMaxLaenge.
-void multipliziereNtt(std::span<Limb> out, std::span<const Limb> a, std::span<const Limb> b);
-void quadriereNtt(std::span<Limb> out, std::span<const Limb> a);
+void multipliziereNtt(std::span<Limb> r, std::span<const Limb> a, std::span<const Limb> b);
+void quadriereNtt(std::span<Limb> r, std::span<const Limb> a);
 
 }  // namespace LangZahlRechnen::Kern

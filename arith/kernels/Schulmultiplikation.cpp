@@ -39,13 +39,13 @@ private:
 // Carries columns [von, bis) into limbs (kept as column values below B) and
 // adds the carry out to column bis.
 void uebertrage(std::uint64_t* spalten, std::size_t von, std::size_t bis) {
-    std::uint64_t carry = 0;
+    std::uint64_t uebertrag = 0;
     for (std::size_t k = von; k < bis; ++k) {
-        const std::uint64_t v = spalten[k] + carry;
+        const std::uint64_t v = spalten[k] + uebertrag;
         spalten[k] = v % kBasis;
-        carry = v / kBasis;
+        uebertrag = v / kBasis;
     }
-    spalten[bis] += carry;
+    spalten[bis] += uebertrag;
 }
 
 void zeile(std::uint64_t* spalten, std::span<const Limb> a, std::uint64_t faktor) {
@@ -54,28 +54,28 @@ void zeile(std::uint64_t* spalten, std::span<const Limb> a, std::uint64_t faktor
 
 }  // namespace
 
-void multipliziereSchule(std::span<Limb> out, std::span<const Limb> a, std::span<const Limb> b) {
-    assert(out.size() == a.size() + b.size() && getrennt(out, a) && getrennt(out, b));
+void multipliziereSchule(std::span<Limb> r, std::span<const Limb> a, std::span<const Limb> b) {
+    assert(r.size() == a.size() + b.size() && getrennt(r, a) && getrennt(r, b));
     if (a.empty() || b.empty()) {
-        std::fill(out.begin(), out.end(), 0);
+        std::fill(r.begin(), r.end(), 0);
         return;
     }
-    Spalten s(out.size());
+    Spalten s(r.size());
     for (std::size_t j0 = 0; j0 < b.size(); j0 += kZeilenJeGruppe) {
         const std::size_t j1 = std::min(b.size(), j0 + kZeilenJeGruppe);
         for (std::size_t j = j0; j < j1; ++j) zeile(s.data() + j, a, b[j]);
         uebertrage(s.data(), j0, j1 + a.size() - 1);
     }
-    std::copy_n(s.data(), out.size(), out.begin());
+    std::copy_n(s.data(), r.size(), r.begin());
 }
 
 // a^2 = 2 * sum_(i<j) a_i a_j B^(i+j) + sum_i a_i^2 B^(2i): the rows of the
 // products above the diagonal, carried, then doubled with the squares added.
-void quadriereSchule(std::span<Limb> out, std::span<const Limb> a) {
-    assert(out.size() == 2 * a.size() && getrennt(out, a));
+void quadriereSchule(std::span<Limb> r, std::span<const Limb> a) {
+    assert(r.size() == 2 * a.size() && getrennt(r, a));
     const std::size_t n = a.size();
     if (n == 0) return;
-    Spalten s(out.size());
+    Spalten s(r.size());
     for (std::size_t j0 = 1; j0 < n; j0 += kZeilenJeGruppe) {
         const std::size_t j1 = std::min(n, j0 + kZeilenJeGruppe);
         for (std::size_t j = j0; j < j1; ++j) zeile(s.data() + j, a.first(j), a[j]);
@@ -86,7 +86,7 @@ void quadriereSchule(std::span<Limb> out, std::span<const Limb> a) {
         s.data()[2 * i + 1] *= 2;
     }
     uebertrage(s.data(), 0, 2 * n - 1);
-    std::copy_n(s.data(), out.size(), out.begin());
+    std::copy_n(s.data(), r.size(), r.begin());
 }
 
 }  // namespace LangZahlRechnen::Kern

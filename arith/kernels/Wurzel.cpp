@@ -329,7 +329,7 @@ Zahl korrigiere(Zahl& s, const Radikand& a) {
 
 // The range the root reserves for its largest step: three spectra of the
 // root's length.
-std::size_t reserve(std::size_t k) {
+std::size_t groessterSchrittBytes(std::size_t k) {
     return k >= kNttSchwelle ? 3 * Ntt::spektrumBytes(std::min(k, Ntt::kMaxLaenge)) : 0;
 }
 
@@ -355,7 +355,7 @@ Wurzelbedarf wurzelbedarf(std::size_t k) noexcept {
     const bool transformiert =
         k + 1 >= kNttQuadratSchwelle && n <= Ntt::kMaxLaenge && Ntt::laengeFuer(n) == n;
     const std::size_t statt = transformiert ? Ntt::spektrumBytes(n) : 2 * (k + 1) * sizeof(Limb);
-    return {statt + (n + (k + 1) + (f + 2)) * sizeof(Limb), reserve(k),
+    return {statt + (n + (k + 1) + (f + 2)) * sizeof(Limb), groessterSchrittBytes(k),
             transformiert ? Ntt::neueTafelBytes(n) : 0,
             transformiert ? neueFaedenBytes(Ntt::faedenFuer(n)) : 0};
 }
@@ -373,7 +373,7 @@ void radiziere(std::span<Limb> s, std::span<const Limb> a, std::size_t unten, st
     const std::size_t hub = kA < kMinWurzelLimbs ? kMinWurzelLimbs - kA : 0;
     const std::size_t k = kA + hub;
     const Radikand radikand(a.first(n), unten + 2 * hub);
-    reserviere(reserve(k));
+    reserviere(groessterSchrittBytes(k));
     const std::size_t f = (k + 1) / 2 + 2;
     const Zahl y = reziprokeWurzel(radikand, f);
     Naeherung wurzel = karpMarkstein(radikand, y, f);
