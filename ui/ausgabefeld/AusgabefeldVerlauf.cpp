@@ -17,20 +17,19 @@ void AusgabefeldVerlauf::merke(AusgabefeldAenderung a, bool getippt) {
     zuletztGetippt_ = getippt;
 }
 
-std::optional<AusgabefeldAenderung> AusgabefeldVerlauf::zurueck() {
-    if (zurueck_.empty()) return std::nullopt;
-    vor_.push_back(std::move(zurueck_.back()));
-    zurueck_.pop_back();
-    zuletztGetippt_ = false;
-    return vor_.back();
-}
+std::optional<AusgabefeldAenderung> AusgabefeldVerlauf::zurueck() { return umlegen(zurueck_, vor_); }
 
-std::optional<AusgabefeldAenderung> AusgabefeldVerlauf::vor() {
-    if (vor_.empty()) return std::nullopt;
-    zurueck_.push_back(std::move(vor_.back()));
-    vor_.pop_back();
+std::optional<AusgabefeldAenderung> AusgabefeldVerlauf::vor() { return umlegen(vor_, zurueck_); }
+
+// The last change of `von` moved onto `nach` and returned, after which the
+// next typed change starts a change of its own; none when `von` is empty.
+std::optional<AusgabefeldAenderung> AusgabefeldVerlauf::umlegen(std::vector<AusgabefeldAenderung>& von,
+                                                                std::vector<AusgabefeldAenderung>& nach) {
+    if (von.empty()) return std::nullopt;
+    nach.push_back(std::move(von.back()));
+    von.pop_back();
     zuletztGetippt_ = false;
-    return zurueck_.back();
+    return nach.back();
 }
 
 void AusgabefeldVerlauf::vergiss() {

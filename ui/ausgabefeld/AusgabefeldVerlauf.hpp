@@ -29,6 +29,8 @@ public:
     void vergiss();
 
 private:
+    std::optional<AusgabefeldAenderung> umlegen(std::vector<AusgabefeldAenderung>& von,
+                                                std::vector<AusgabefeldAenderung>& nach);
     std::vector<AusgabefeldAenderung> zurueck_;
     std::vector<AusgabefeldAenderung> vor_;
     bool zuletztGetippt_ = false;
