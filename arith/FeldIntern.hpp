@@ -79,13 +79,5 @@ namespace Intern {
 // Fehler::speicher().
 LangzahlZugriff::Speicher neueLimbs(std::size_t n);
 
-// Linear work on TLangzahl (its text, the proof of a root) spreads over the
-// module's threads from this many limbs on; below, a team's start costs more
-// than it saves (the first team of a process some milliseconds).
-//   Measured 2026-12-30, AMD EPYC Zen 3, 15 cores shared (load about 10), g++ 12 -O2: the proof of
-//   10^6 places of sqrt(2) (333,334 limbs) 0.7 ms on 15 threads against 2.2 ms on one; mirtabo-cli 2 1000
-//   20 ms against 2.7 ms with --threads 1 while every size went parallel.
-inline constexpr std::size_t kParallelAb = std::size_t{1} << 16;
-
 }  // namespace Intern
 }  // namespace LangZahlRechnen

@@ -14,9 +14,8 @@ namespace MirtaboCli {
 std::string systemgrund(int fehler) {
     // The reasons in the user's language and its characters, whose
     // categories of the locale load here, as the first reason is formed: a
-    // run with nothing to report needs neither, and loaded at the start of
-    // every run they took most of 0.1 ms, a tenth of a run of a thousand
-    // places.
+    // run with nothing to report needs neither, and loading them costs a
+    // short run a share of its time.
     static const bool sprache = [] {
         std::setlocale(LC_CTYPE, "");
         std::setlocale(LC_MESSAGES, "");
@@ -30,8 +29,8 @@ namespace {
 
 // From this size on, a piece goes to the descriptor in one system call, after
 // what stdio holds; stdio would first fill its buffer of 4 KiB from it and
-// write that in a call of its own, and 300 MB of digits took a fifth longer
-// so (two calls a piece, and the page cache fed in smaller stretches).
+// write that in a call of its own: two calls a piece, and the page cache fed
+// in smaller stretches.
 constexpr std::size_t kDirekt = std::size_t{64} << 10;
 
 // The stretch whose writeback the thread starts at once, and the sign for it
@@ -141,8 +140,7 @@ void Strom::schreibe(std::string_view s) noexcept {
     geschrieben_ += s.size();
     // After a piece of its own every byte so far is with the system. The
     // thread starts once it has work: most runs write less than a stretch,
-    // and for them starting it took 0.1 ms, a tenth of a run of a thousand
-    // places.
+    // and starting a thread costs a short run a share of its time.
     if (gut_ && s.size() >= kDirekt && festschreiben_ &&
         geschrieben_ - gemeldet_.load(std::memory_order_relaxed) >= kFestschreibStrecke) {
         if (festschreiber_.joinable()) {

@@ -26,18 +26,15 @@ public:
     // For a run's lines, before the first piece: when the stream is a regular
     // file, a thread of its own drops what lies more than `imSeitencache`
     // behind the writer from the page cache, once it is on the disk: each
-    // page of the cache is memory the system has to find and clear, and 3 GB
-    // of lines into a new file took 3.8 to 4.8 s of system time on a virtual
-    // machine whose host backs memory only as it is first touched, against
-    // 1.6 s with the stretches behind dropped, as the cache then takes the
-    // same pages again. Into a file emptied for the lines (`> datei` over an
-    // existing one) the thread also starts the system's writeback of each
-    // stretch from the first on: Linux's file systems (ext4, XFS, Btrfs)
-    // start the writeback of such a file when its last descriptor closes, at
-    // the process's exit, and 300 MB took 55 to 200 ms there, on the one
-    // thread that has to wait for it. Into any other file it starts once
-    // `imSeitencache` has gone out, so that shorter lines stay in the cache
-    // and no thread writes them back early.
+    // fresh page of the cache is memory the system has to find and clear,
+    // where a page dropped is taken again. Into a file emptied for the lines
+    // (`> datei` over an existing one) the thread also starts the system's
+    // writeback of each stretch from the first on: Linux's file systems
+    // (ext4, XFS, Btrfs) start the writeback of such a file when its last
+    // descriptor closes, at the process's exit, which would then wait for all
+    // of it. Into any other file it starts once `imSeitencache` has gone out,
+    // so that shorter lines stay in the cache and no thread writes them back
+    // early.
     void festschreibenNebenher() noexcept;
     // Writes s, unless an earlier piece failed.
     void schreibe(std::string_view s) noexcept;

@@ -111,7 +111,7 @@ int zeige(std::string_view text) {
 // reasons load theirs in systemgrund), and not at all for a locale named C
 // with a character set of its own, such as C.UTF-8: that is C with other
 // characters, whose separator is the point, and setlocale looks up its files
-// as for any other, 90 us, a tenth of a run of a thousand places. The name is
+// as for any other, a share of a short run's time. The name is
 // the one setlocale(LC_NUMERIC, "") takes: the first of these variables set
 // and not empty.
 std::string dezimaltrenner() {

@@ -19,8 +19,8 @@ AusgabefeldLaufweite::AusgabefeldLaufweite(const QFontMetricsF& metrik) : metrik
 
 // With tabular figures, as the usual fonts have, a run of digits is as wide as
 // their count times their advance, found by a test for digits without an early
-// exit, which the compiler turns into vector compares; the two long lines of
-// a million places took 4 ms adding one digit's advance after the other.
+// exit, which the compiler turns into vector compares, rather than by adding
+// one digit's advance after the other (bench/ausgabefeld/README.md).
 qreal AusgabefeldLaufweite::breite(QStringView lauf) const {
     if (ziffernAdditiv_) {
         const std::u16string_view zeichen(lauf.utf16(), static_cast<std::size_t>(lauf.size()));

@@ -11,9 +11,8 @@ namespace {
 // line and paragraph separators, becomes a line of its own. A text without one stays shared.
 QStringList zeilenAus(const QString& text) {
     // One pass without an early exit, which the compiler turns into vector
-    // compares (the two separators are U+2028 and U+2029, one range): the
-    // lines of a million places are searched in half a millisecond, where a
-    // search that stopped at the first break took 3 ms.
+    // compares (the two separators are U+2028 and U+2029, one range), rather
+    // than a search that stops at the first break (bench/ausgabefeld/README.md).
     unsigned getrennt = 0;
     for (const char16_t c : std::u16string_view(QStringView(text).utf16(), static_cast<std::size_t>(text.size())))
         getrennt |= (c == u'\n') | (c == u'\r') | (static_cast<char16_t>(c - QChar::LineSeparator) <= 1);
