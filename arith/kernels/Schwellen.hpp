@@ -47,14 +47,12 @@ namespace LangZahlRechnen::Kern {
 // the Karatsuba threshold, which thus serves only past the longest transform.
 
 // The transform against the schoolbook loop, products and squares.
-//   kalibrierung-bench --benchmark_filter='(multipliziere|quadriere)Mit/(Schule|Ntt)'
-//   --benchmark_repetitions=5
+//   kalibrierung-bench --benchmark_filter='Mit/(Schule|Ntt)/' --benchmark_repetitions=5
 inline constexpr std::size_t kNttSchwelle = 96;
 inline constexpr std::size_t kNttQuadratSchwelle = 112;
 
 // One Karatsuba level against the schoolbook loop, products and squares.
-//   kalibrierung-bench --benchmark_filter='(multipliziere|quadriere)Mit/(Schule|Karatsuba)'
-//   --benchmark_repetitions=5
+//   kalibrierung-bench --benchmark_filter='Mit/(Schule|Karatsuba)/' --benchmark_repetitions=5
 inline constexpr std::size_t kKaratsubaSchwelle = 112;
 inline constexpr std::size_t kKaratsubaQuadratSchwelle = 256;
 
