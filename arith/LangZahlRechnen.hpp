@@ -47,6 +47,7 @@ public:
         Speicher,           // "Zu wenig Arbeitsspeicher"
         DivisionDurchNull,  // "Gleitkommadivision durch Null"
         Bereich,            // "Fehler bei Bereichsprüfung"
+        Stellenzahl,        // "'%s' ist größer als die größte mögliche Stellenzahl 18446744073709551615"
     };
 
     Fehler(Art art, const std::string& meldung) : std::runtime_error(meldung), art_(art), meldung_(meldung) {}
@@ -58,6 +59,7 @@ public:
     static Fehler speicher();
     static Fehler divisionDurchNull();
     static Fehler bereich();
+    static Fehler stellenzahl(std::string_view text);
 
 private:
     Art art_;
@@ -190,7 +192,9 @@ using Fortschritt = std::function<void(double anteil)>;
 // Any other character raises the error that FeldFromStr into a TFeld raises.
 void FeldFromStr(std::string_view s, TLangzahl& r);
 
-// r := r * 10^exponent.
+// r := r * 10^exponent. A result of 2^64 decimal digits or more, which no
+// memory holds, raises Fehler::speicher(): every TLangzahl's digits are
+// counted in 64 bits.
 void FeldMalZehnHoch(TLangzahl& r, std::uint64_t exponent);
 
 // r := floor(sqrt(a)). r may be a.
@@ -205,7 +209,8 @@ void FeldISqrtRem(TLangzahl& w, TLangzahl& r, const TLangzahl& m);
 // r := a - b, in linear time. b > a raises Fehler::bereich(). r may be a or b.
 void FeldDifferenz(TLangzahl& r, const TLangzahl& a, const TLangzahl& b);
 
-// r := a * a. r may be a.
+// r := a * a. r may be a. An operand of 2^63 decimal digits or more, whose
+// square may have 2^64, raises Fehler::speicher().
 void FeldSqr(TLangzahl& r, const TLangzahl& a);
 
 // The number of decimal digits of a without leading zeros (1 for zero).
@@ -233,7 +238,8 @@ bool FeldWurzelStimmt(const TLangzahl& m, const TLangzahl& w, const TLangzahl& k
 // starts, as many as the module would use at once now (setzeFaeden, lowered
 // to the cores that other work leaves idle). Lower bounds for every radicand
 // of that length, so that a caller who compares them with the memory and the
-// address space left never refuses work that would have fitted.
+// address space left never refuses work that would have fitted. A root that
+// no 64-bit process can map (beyond 2^57 bytes) gives 2^64 - 1.
 std::uint64_t FeldISqrtRemBytes(std::uint64_t stellen) noexcept;
 std::uint64_t FeldISqrtRemAdressraum(std::uint64_t stellen) noexcept;
 

@@ -63,11 +63,12 @@ public:
     Textschreiber(std::uint64_t ziffern, std::uint64_t nachkommastellen,
                   const std::function<void(std::string_view)>& ziel)
         : ziel_(ziel) {
-        // No more than the text needs: 256 KiB for a line of a few thousand
-        // digits were mapped and unmapped for it, pages touched anew each time.
-        puffer_.reserve(static_cast<std::size_t>(
-                            std::min<std::uint64_t>(kPuffer, std::max(ziffern + 1, nachkommastellen + 2))) +
-                        1);
+        // No more than the text needs, max(ziffern + 1, nachkommastellen + 2)
+        // characters: 256 KiB for a line of a few thousand digits were mapped
+        // and unmapped for it, pages touched anew each time.
+        puffer_.reserve(
+            static_cast<std::size_t>(std::min<std::uint64_t>(kPuffer, std::max(ziffern, nachkommastellen))) +
+            2);
         if (ziffern > nachkommastellen) {
             bisKomma_ = ziffern - nachkommastellen;
         } else {
@@ -166,6 +167,7 @@ void FeldFromStr(std::string_view s, TLangzahl& r) {
 void FeldMalZehnHoch(TLangzahl& r, std::uint64_t exponent) {
     const auto alt = Zugriff::limbs(r);
     if (alt.empty()) return;
+    if (FeldStellen(r) > ~std::uint64_t{0} - exponent) throw Fehler::speicher();
     const Limb faktor = Intern::kZehnerpotenz[exponent % 9];
     if (faktor > 1) {
         auto limbs = Intern::neueLimbs(alt.size() + 1);
@@ -234,6 +236,7 @@ void FeldSqr(TLangzahl& r, const TLangzahl& a) {
         r = TLangzahl();
         return;
     }
+    if (FeldStellen(a) > ~std::uint64_t{0} / 2) throw Fehler::speicher();
     auto quadrat = Intern::neueLimbs(2 * limbs.size());
     alsSpeicherfehler([&] { Kern::quadriere({quadrat.get(), 2 * limbs.size()}, limbs); });
     Zugriff::setze(r, std::move(quadrat), 2 * limbs.size(), 2 * Zugriff::verschiebung(a));
@@ -398,8 +401,16 @@ struct ISqrtRemBedarf {
     std::uint64_t geschrieben, adressraum;
 };
 
+// A root of more than 2^54 limbs and its remainder alone take 2^57 bytes,
+// the most that a process of 64-bit Linux can map (five-level page tables),
+// so that no process can have them; below, the kernels' figures are small
+// multiples of k and stay below 2^64.
+constexpr std::uint64_t kMaxWurzelLimbs = std::uint64_t{1} << 54;
+
 ISqrtRemBedarf isqrtRemBedarf(std::uint64_t stellen) noexcept {
-    const std::uint64_t k = ((stellen + 8) / 9 + 1) / 2;
+    const std::uint64_t limbs = stellen / 9 + (stellen % 9 != 0);
+    const std::uint64_t k = limbs / 2 + limbs % 2;
+    if (k > kMaxWurzelLimbs) return {~std::uint64_t{0}, ~std::uint64_t{0}};
     const Kern::Wurzelbedarf kern = Kern::wurzelbedarf(k);
     const std::uint64_t gehalten = Kern::vorratBytes();
     const auto neu = [gehalten](std::uint64_t bytes) { return bytes > gehalten ? bytes - gehalten : 0; };

@@ -1,7 +1,7 @@
 // mirtabo-cli RADIKAND NACHKOMMASTELLEN: the window's run on the command line.
 // The four lines go to standard output, the label's text to standard error.
 // Unlike the window it takes any radicand text, also from a file or standard
-// input, and any number of places an unsigned 32-bit integer holds; memory is
+// input, and any number of places an unsigned 64-bit integer holds; memory is
 // the only bound. Messages name what was given with its control characters
 // escaped, so that a terminal shows them rather than acting on them.
 #include "Fortschritt.hpp"
@@ -49,7 +49,8 @@ constexpr std::string_view kHilfe =
     "                    Datei DATEI, - von der Standardeingabe (Leerzeichen und\n"
     "                    Tabulatoren davor und dahinter und ein Zeilenumbruch am\n"
     "                    Ende zählen dort nicht)\n"
-    "  NACHKOMMASTELLEN  0 bis 4294967295; begrenzt nur durch den Arbeitsspeicher\n"
+    "  NACHKOMMASTELLEN  0 bis 18446744073709551615; begrenzt nur durch den\n"
+    "                    Arbeitsspeicher\n"
     "  --threads N       rechnet mit N Fäden, 1 bis 1024 (sonst mit so vielen,\n"
     "                    wie der Prozess Kerne nutzen darf); 0 ist ein Fehler\n"
     "  --quiet           keine Fortschrittszeile\n"

@@ -3,9 +3,10 @@
 // a comma before its last NK digits and W^2 with one before its last 2 NK,
 // each padded with zeros to one digit before the comma. Bad texts must raise
 // the right error before the clock starts: the radicand's first, naming its
-// last non-digit; then the places', naming the whole text, or the range error
-// for a negative number. Runs with more than kMaxStellen places are skipped so
-// that each input stays fast; the radicand may be of any length.
+// last non-digit; then the places', naming the whole text (as no number or as
+// a count beyond 2^64 - 1), or the range error for a negative number. Runs
+// with more than kMaxStellen places are skipped so that each input stays
+// fast; the radicand may be of any length.
 #include "Orakel.hpp"
 #include "Pruefung.hpp"
 #include "Wurzellauf.hpp"
@@ -25,10 +26,11 @@ using LangZahlRechnen::Fehler;
 constexpr std::uint64_t kMaxStellen = 3000;
 
 // The places as the run must read them: optional blanks, an optional sign and
-// decimal digits, up to 4,294,967,295; a negative number is out of range.
+// decimal digits, up to 2^64 - 1; a negative number is out of range.
 struct KeineZahl {};
 struct Negativ {};
-using Stellen = std::variant<std::uint64_t, KeineZahl, Negativ>;
+struct ZuGross {};
+using Stellen = std::variant<std::uint64_t, KeineZahl, Negativ, ZuGross>;
 
 Stellen stellenAus(std::string_view text) {
     std::size_t i = text.find_first_not_of(' ');
@@ -37,12 +39,15 @@ Stellen stellenAus(std::string_view text) {
     if (text[i] == '-' || text[i] == '+') ++i;
     if (i == text.size()) return KeineZahl{};
     std::uint64_t wert = 0;
+    bool zuGross = false;
     for (; i < text.size(); ++i) {
         if (text[i] < '0' || text[i] > '9') return KeineZahl{};
-        wert = std::min<std::uint64_t>(wert * 10 + (text[i] - '0'), 1ull << 40);
+        const auto ziffer = static_cast<std::uint64_t>(text[i] - '0');
+        zuGross |= wert > (~std::uint64_t{0} - ziffer) / 10;
+        wert = wert * 10 + ziffer;
     }
-    if (negativ && wert > 0) return Negativ{};
-    if (wert > 4'294'967'295u) return KeineZahl{};
+    if (negativ && (wert > 0 || zuGross)) return Negativ{};
+    if (zuGross) return ZuGross{};
     return wert;
 }
 
@@ -109,6 +114,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
             Fuzz::pruefeKonvertierungsfehler(e, Fuzz::genanntesZeichen(radikand, *nichtziffer));
         } else if (std::holds_alternative<KeineZahl>(stellen)) {
             Fuzz::pruefeKonvertierungsfehler(e, stellenText);
+        } else if (std::holds_alternative<ZuGross>(stellen)) {
+            Fuzz::pruefe(e.art() == Fehler::Art::Stellenzahl &&
+                             e.meldung() == "'" + stellenText +
+                                                "' ist größer als die größte mögliche Stellenzahl "
+                                                "18446744073709551615",
+                         std::string("unexpected error: ") + e.what());
         } else {
             Fuzz::pruefe(std::holds_alternative<Negativ>(stellen) && e.art() == Fehler::Art::Bereich &&
                              std::string(e.what()) == "Fehler bei Bereichsprüfung",

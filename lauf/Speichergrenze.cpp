@@ -17,6 +17,9 @@ namespace {
 
 constexpr std::uint64_t kUnbegrenzt = std::numeric_limits<std::uint64_t>::max();
 
+// a + b, or no limit where 64 bits do not hold it.
+std::uint64_t summe(std::uint64_t a, std::uint64_t b) { return a > kUnbegrenzt - b ? kUnbegrenzt : a + b; }
+
 std::optional<std::uint64_t> zahl(std::string_view s) {
     while (!s.empty() && (s.back() == '\n' || s.back() == ' ')) s.remove_suffix(1);
     std::uint64_t wert = 0;
@@ -45,7 +48,7 @@ std::optional<std::uint64_t> kilobyteEintrag(const std::vector<std::string>& dat
         if (!zeile.starts_with(name) || zeile.size() <= name.size() || zeile[name.size()] != ':') continue;
         std::istringstream rest(zeile.substr(name.size() + 1));
         std::uint64_t kb = 0;
-        if (rest >> kb) return kb * 1024;
+        if (rest >> kb) return kb > kUnbegrenzt / 1024 ? kUnbegrenzt : kb * 1024;
     }
     return std::nullopt;
 }
@@ -130,16 +133,14 @@ std::uint64_t speicherFreiLautMeminfo(const std::string& wurzel) {
     const std::vector<std::string> meminfo = zeilen(wurzel + "/proc/meminfo");
     const auto verfuegbar = kilobyteEintrag(meminfo, "MemAvailable");
     if (!verfuegbar) return kUnbegrenzt;
-    return *verfuegbar + kilobyteEintrag(meminfo, "SwapFree").value_or(0);
+    return summe(*verfuegbar, kilobyteEintrag(meminfo, "SwapFree").value_or(0));
 }
 
 FreierSpeicher speicherFrei() {
     const std::vector<std::string> status = zeilen("/proc/self/status");
     // What the C library holds freed is taken again before anything new.
     const std::uint64_t freigegeben = mallinfo2().fordblks;
-    const auto mit = [freigegeben](std::uint64_t frei) {
-        return frei > kUnbegrenzt - freigegeben ? kUnbegrenzt : frei + freigegeben;
-    };
+    const auto mit = [freigegeben](std::uint64_t frei) { return summe(frei, freigegeben); };
     return {mit(std::min(freiLautRlimit(RLIMIT_AS, kilobyteEintrag(status, "VmSize")),
                          freiLautRlimit(RLIMIT_DATA, kilobyteEintrag(status, "VmData")))),
             mit(std::min(speicherFreiLautCgroups(""), speicherFreiLautMeminfo("")))};

@@ -16,6 +16,7 @@
 #include <charconv>
 #include <chrono>
 #include <ctime>
+#include <limits>
 #include <random>
 #include <tuple>
 
@@ -51,6 +52,13 @@ private:
     Laufbegleiter::Uhr::time_point start_;
 };
 
+constexpr std::uint64_t kVoll = std::numeric_limits<std::uint64_t>::max();
+
+// a + b, or 2^64 - 1 where that does not hold it.
+constexpr std::uint64_t summe(std::uint64_t a, std::uint64_t b) noexcept {
+    return a > kVoll - b ? kVoll : a + b;
+}
+
 }  // namespace
 
 // What the run takes at its peak beyond the radicand's limbs, which it
@@ -82,10 +90,11 @@ private:
 // radicand and which the cache keeps written, and the stacks, of which the
 // threads touch a few pages.
 Speicherbedarf speicherbedarf(std::uint64_t radikandStellen, std::uint64_t nk, bool zeilenImSpeicher) {
-    const std::uint64_t stellen = radikandStellen + 2 * nk;
-    const std::uint64_t wurzelStellen = (stellen + 1) / 2;
-    const std::uint64_t wurzel = 4 * ((wurzelStellen + 8) / 9);
-    const std::uint64_t zeilen = zeilenImSpeicher ? wurzel + wurzelStellen + stellen + 2 : 0;
+    const std::uint64_t stellen = summe(radikandStellen, summe(nk, nk));
+    const std::uint64_t wurzelStellen = stellen / 2 + stellen % 2;
+    const std::uint64_t wurzel = 4 * (wurzelStellen / 9 + (wurzelStellen % 9 != 0));
+    const std::uint64_t zeilen =
+        zeilenImSpeicher ? summe(summe(wurzel, wurzelStellen), summe(stellen, 2)) : 0;
     return {std::max(LangZahlRechnen::FeldISqrtRemBytes(stellen), zeilen),
             std::max(LangZahlRechnen::FeldISqrtRemAdressraum(stellen), zeilen)};
 }
@@ -117,7 +126,13 @@ Wurzelergebnis rechnung(std::string_view radikand, std::string_view nachkommaste
     Wurzelergebnis ergebnis;
     ergebnis.nachkommastellen = nachkommastellenAusText(nachkommastellen);
     const std::uint64_t nk = ergebnis.nachkommastellen;
-    const Speicherbedarf bedarf = speicherbedarf(LangZahlRechnen::FeldStellen(m), nk, zeilenImSpeicher);
+    const std::uint64_t radikandStellen = LangZahlRechnen::FeldStellen(m);
+    // The check line's 2 NK places and M's radikandStellen + 2 NK digits are
+    // counted in 64 bits; more of them than that are more than any memory
+    // or disk holds.
+    if (nk > (kVoll - radikandStellen) / 2) throw Fehler::speicher();
+    const Speicherbedarf bedarf = speicherbedarf(radikandStellen, nk, zeilenImSpeicher);
+    if (bedarf.geschrieben == kVoll || bedarf.adressraum == kVoll) throw Fehler::speicher();
     if (bedarf.geschrieben > kOhnePruefungBis) {
         const FreierSpeicher frei = speicherFrei();
         if (bedarf.adressraum > frei.adressraum || bedarf.geschrieben > frei.speicher)
@@ -158,19 +173,19 @@ long double tageszeitSekunden() {
     return ((h * 3600 + m * 60) + s) + static_cast<long double>(ms) / 1000;
 }
 
-std::uint32_t nachkommastellenAusText(std::string_view text) {
+std::uint64_t nachkommastellenAusText(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size() && text[i] == ' ') ++i;
     const bool negativ = i < text.size() && text[i] == '-';
     if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
     const std::string_view ziffern = text.substr(i);
-    std::uint32_t wert = 0;
+    std::uint64_t wert = 0;
     const auto [ende, fehler] = std::from_chars(ziffern.data(), ziffern.data() + ziffern.size(), wert);
     const bool nurZiffern = !ziffern.empty() && ziffern.front() >= '0' && ziffern.front() <= '9' &&
                             ende == ziffern.data() + ziffern.size();
     if (!nurZiffern) throw Fehler::keinInteger(text);
     if (negativ && (fehler != std::errc() || wert != 0)) throw Fehler::bereich();
-    if (fehler != std::errc()) throw Fehler::keinInteger(text);
+    if (fehler != std::errc()) throw Fehler::stellenzahl(text);
     return wert;
 }
 

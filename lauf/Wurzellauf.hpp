@@ -76,9 +76,11 @@ public:
 long double tageszeitSekunden();
 
 // The number of decimal places written in text: optional leading blanks, an
-// optional sign, decimal digits. A negative value raises the range error; no
-// number, or one beyond 4,294,967,295, raises the conversion error naming text.
-std::uint32_t nachkommastellenAusText(std::string_view text);
+// optional sign, decimal digits, leading zeros too. A negative value raises
+// the range error, no number the conversion error naming text, and a number
+// beyond 2^64 - 1 = 18,446,744,073,709,551,615 the error of the count naming
+// text.
+std::uint64_t nachkommastellenAusText(std::string_view text);
 
 // The label text of a run's seconds: "%0.2f" with the given decimal separator,
 // then " sek.".
@@ -106,6 +108,8 @@ Wurzelergebnis wurzelRechnung(std::string_view radikand, std::string_view nachko
 // `adressraum` in address space it maps; with `zeilenImSpeicher` as
 // wurzelLauf, which holds the lines as text, else as wurzelRechnung and
 // zeilenSchreiben. A run refuses to start when the process cannot have it.
+// Figures beyond 2^64 - 1 give 2^64 - 1, which no process can have: a run
+// is refused rather than its need wrapped around to a small one.
 struct Speicherbedarf {
     std::uint64_t geschrieben, adressraum;
 };

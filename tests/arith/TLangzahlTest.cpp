@@ -163,6 +163,70 @@ TEST(TLangzahl, TextBrichtMitDemFehlerDesZielsAb) {
     setzeFaeden(0);
 }
 
+// Counts past 32 bits and up to the last one of 64, on numbers of a limb or
+// two: the digits, the comma and the zeros before and after the limbs, as far
+// as a test reads the text (the start, up to a first piece of at most a
+// megabyte), and the numbers whose digits no longer fit in 64 bits refused
+// before they are made.
+TEST(TLangzahl, StellenzahlenUeber32BitBisZurLetztenVon64) {
+    constexpr std::uint64_t kVoll = ~std::uint64_t{0};
+    const auto anfang = [](const TLangzahl& a, std::uint64_t nachkommastellen) {
+        std::string s;
+        struct Genug {};
+        try {
+            FeldToStr(a, nachkommastellen, [&](std::string_view stueck) {
+                s.append(stueck);
+                throw Genug{};
+            });
+        } catch (const Genug&) {
+        }
+        return s.substr(0, 12);
+    };
+    const std::uint64_t p32 = std::uint64_t{1} << 32;
+    const struct {
+        const char* digits;
+        std::uint64_t exponent, stellen, nachkommastellen;
+        const char* text;
+    } faelle[] = {
+        {"4", 2 * p32 + 2, 2 * p32 + 3, 2 * p32 + 2, "4,0000000000"},
+        {"4", 2 * p32 + 2, 2 * p32 + 3, 2 * p32 + 3, "0,4000000000"},
+        {"4", 2 * p32 + 2, 2 * p32 + 3, 2 * p32, "400,00000000"},
+        {"1234567891", p32 - 1, p32 + 9, p32 + 9, "0,1234567891"},
+        {"1234567891", p32 - 1, p32 + 9, p32 + 11, "0,0012345678"},
+        {"7", kVoll - 1, kVoll, kVoll - 1, "7,0000000000"},
+        {"7", kVoll - 1, kVoll, kVoll, "0,7000000000"},
+        {"7", 0, 1, kVoll, "0,0000000000"},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(std::string(f.digits) + " e" + std::to_string(f.exponent) + " / " +
+                     std::to_string(f.nachkommastellen));
+        const TLangzahl a = zahl(f.digits, f.exponent);
+        EXPECT_EQ(FeldStellen(a), f.stellen);
+        EXPECT_EQ(anfang(a, f.nachkommastellen), f.text);
+    }
+    const auto speicherfehler = [](auto&& f) {
+        try {
+            f();
+        } catch (const Fehler& e) {
+            return e.art() == Fehler::Art::Speicher;
+        }
+        return false;
+    };
+    EXPECT_TRUE(speicherfehler([] { zahl("7", kVoll); }));
+    EXPECT_TRUE(speicherfehler([] { zahl("70", kVoll - 1); }));
+    EXPECT_TRUE(speicherfehler([&] {
+        TLangzahl a = zahl("7", kVoll - 1);
+        FeldMalZehnHoch(a, 1);
+    }));
+    EXPECT_TRUE(speicherfehler([] {
+        TLangzahl a = zahl("7", kVoll / 2);
+        FeldSqr(a, a);
+    }));
+    TLangzahl null = zahl("", kVoll);
+    FeldMalZehnHoch(null, kVoll);
+    EXPECT_EQ(FeldStellen(null), 1u) << "zero has no digits to count";
+}
+
 TEST(TLangzahl, FalscheZiffernMitDerMeldungVonFeldFromStr) {
     for (const char* s : {"12a4", "-4", " 2", "2 ", "1,5", "€", "12\xE2\x82", "x9999999999999999999"}) {
         std::string erwartet;

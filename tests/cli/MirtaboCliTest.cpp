@@ -147,7 +147,7 @@ TEST(MirtaboCli, HilfeAufDerStandardausgabe) {
     const Ergebnis e = cli({"--help"});
     EXPECT_EQ(e.status, 0);
     EXPECT_EQ(e.fehler, "");
-    for (const char* teil : {"Aufruf: mirtabo-cli RADIKAND NACHKOMMASTELLEN", "4294967295",
+    for (const char* teil : {"Aufruf: mirtabo-cli RADIKAND NACHKOMMASTELLEN", "18446744073709551615",
                              "Wurzel=", "Kontrolle=", "sek.", "@DATEI", "Standardeingabe", "Exit-Status"})
         EXPECT_NE(e.aus.find(teil), std::string::npos) << teil;
 }
@@ -181,12 +181,24 @@ TEST(MirtaboCli, MeldetNichtGeschriebeneAusgabe) {
     }
 }
 
+// Past 2^32 places under a limit; past 2^63, whose check line's places no
+// longer fit in 64 bits, under none.
 TEST(MirtaboCli, SpeichermangelIstEineMeldungKeinAbsturz) {
-    if (kMitAsan) GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit";
-    for (const char* nk : {"4000000000", "4294967295"}) {
+    const struct {
+        const char* nk;
+        std::size_t adressraum;
+    } faelle[] = {
+        {"4000000000", std::size_t{200} << 20},
+        {"4294967296", std::size_t{200} << 20},
+        {"10000000000", std::size_t{200} << 20},
+        {"9223372036854775808", 0},
+        {"18446744073709551615", 0},
+    };
+    for (const auto& [nk, adressraum] : faelle) {
         SCOPED_TRACE(nk);
+        if (kMitAsan && adressraum != 0) continue;  // AddressSanitizer reserves more address space than that
         Aufruf aufruf = aufrufMit({"2", nk});
-        aufruf.adressraum = std::size_t{200} << 20;
+        aufruf.adressraum = adressraum;
         const Ergebnis e = cli(aufruf);
         EXPECT_EQ(e.status, 1);
         EXPECT_EQ(e.aus, "");

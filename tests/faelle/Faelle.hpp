@@ -40,18 +40,23 @@ inline constexpr BekannterLauf kBekannteLaeufe[] = {
 
 // A bad input: the radicand names its rightmost non-digit (a whole UTF-8
 // sequence), the places their whole text, a negative number of places is a
-// range error; the radicand is read first.
+// range error, a number of places beyond 2^64 - 1 names its whole text too;
+// the radicand is read first.
+enum class Fehlerart { KeineZahl, Negativ, ZuGross };
 struct Fehleingabe {
     std::string_view radikand, nachkommastellen;
-    std::string_view genannt;  // what the conversion error names
-    bool bereich = false;      // the range error instead
+    std::string_view genannt;  // what the message names
+    Fehlerart art = Fehlerart::KeineZahl;
 };
 
 // The module's message for it, before any face appends its full stop.
 inline std::string meldung(const Fehleingabe& f) {
-    if (f.bereich) return "Fehler bei Bereichsprüfung";
+    if (f.art == Fehlerart::Negativ) return "Fehler bei Bereichsprüfung";
     std::string s = "'";
-    s.append(f.genannt).append("' ist kein gültiger Integerwert");
+    s.append(f.genannt);
+    s.append(f.art == Fehlerart::ZuGross
+                 ? "' ist größer als die größte mögliche Stellenzahl 18446744073709551615"
+                 : "' ist kein gültiger Integerwert");
     return s;
 }
 
@@ -101,9 +106,9 @@ inline constexpr Fehleingabe kFehleingaben[] = {
     // The places.
     {"2", "", ""},
     {"2", "   ", "   "},
-    {"2", "-5", "", true},
-    {"2", "  -3", "", true},
-    {"2", "  -7", "", true},
+    {"2", "-5", "", Fehlerart::Negativ},
+    {"2", "  -3", "", Fehlerart::Negativ},
+    {"2", "  -7", "", Fehlerart::Negativ},
     {"2", "7 ", "7 "},
     {"2", "\t7", "\t7"},
     {"2", "7\n", "7\n"},
@@ -125,7 +130,11 @@ inline constexpr Fehleingabe kFehleingaben[] = {
      "5"},
     {"2", "5€", "5€"},
     {"2", "😀", "😀"},
-    {"2", "4294967296", "4294967296"},
+    // Past the largest count, with leading blanks, a sign and zeros; a
+    // negative one is out of range however large.
+    {"2", "18446744073709551616", "18446744073709551616", Fehlerart::ZuGross},
+    {"2", " +00099999999999999999999", " +00099999999999999999999", Fehlerart::ZuGross},
+    {"2", "-18446744073709551616", "", Fehlerart::Negativ},
 };
 
 }  // namespace Faelle

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -131,6 +132,42 @@ TEST(Speichergrenze, DemProzessBleibtEtwas) {
     const Mirtabo::FreierSpeicher frei = Mirtabo::speicherFrei();
     EXPECT_GT(frei.adressraum, std::uint64_t{1} << 20);
     EXPECT_GT(frei.speicher, std::uint64_t{1} << 20);
+}
+
+// The estimate grows with the places all the way to 2^64 - 1, where the
+// figures of the root, of 2 NK and of the lines pass 64 bits: they stay at
+// 2^64 - 1 rather than wrap around to a small need that a run would be let
+// through with, and so does the module's own figure for the root's digits.
+TEST(Speichergrenze, SchaetzungWaechstBisZweiHoch64UndBleibtDort) {
+    std::vector<std::uint64_t> stellen = {0, 1, 2};
+    for (int k = 2; k < 64; ++k) {
+        const std::uint64_t p = std::uint64_t{1} << k;
+        stellen.insert(stellen.end(), {p - 1, p, p + 1});
+    }
+    stellen.insert(stellen.end(), {kUnbegrenzt - 9, kUnbegrenzt - 8, kUnbegrenzt - 1, kUnbegrenzt});
+    std::uint64_t isqrtVorher = 0;
+    for (const std::uint64_t n : stellen) {
+        const std::uint64_t isqrt = LangZahlRechnen::FeldISqrtRemBytes(n);
+        EXPECT_GE(isqrt, isqrtVorher) << "the root of " << n << " digits";
+        isqrtVorher = isqrt;
+    }
+    EXPECT_EQ(isqrtVorher, kUnbegrenzt);
+    for (const bool zeilen : {false, true}) {
+        Mirtabo::Speicherbedarf vorher{0, 0};
+        for (const std::uint64_t nk : stellen) {
+            SCOPED_TRACE(std::to_string(nk) + (zeilen ? " places, the lines held" : " places"));
+            const Mirtabo::Speicherbedarf b = Mirtabo::speicherbedarf(1, nk, zeilen);
+            EXPECT_GE(b.geschrieben, vorher.geschrieben);
+            EXPECT_GE(b.adressraum, vorher.adressraum);
+            vorher = b;
+        }
+        EXPECT_EQ(vorher.geschrieben, kUnbegrenzt);
+        EXPECT_EQ(vorher.adressraum, kUnbegrenzt);
+        EXPECT_EQ(Mirtabo::speicherbedarf(kUnbegrenzt, 0, zeilen).adressraum, kUnbegrenzt);
+    }
+    EXPECT_GT(Mirtabo::speicherbedarf(1, (std::uint64_t{1} << 32) + 1, false).geschrieben,
+              std::uint64_t{1} << 33)
+        << "the root of 2^32 places alone takes 1.9 GB, its remainder as much";
 }
 
 class Begleiter : public Mirtabo::Laufbegleiter {

@@ -142,7 +142,9 @@ TEST(Wurzellauf, FehleingabeWirftFehlerOhneDieUhrZuStarten) {
             wurzelLauf(f.radikand, f.nachkommastellen, begleiter);
             ADD_FAILURE() << "no error for " << f.radikand << " / " << f.nachkommastellen;
         } catch (const Fehler& e) {
-            EXPECT_EQ(e.art(), f.bereich ? Fehler::Art::Bereich : Fehler::Art::Konvertierung);
+            EXPECT_EQ(e.art(), f.art == Faelle::Fehlerart::Negativ   ? Fehler::Art::Bereich
+                               : f.art == Faelle::Fehlerart::ZuGross ? Fehler::Art::Stellenzahl
+                                                                     : Fehler::Art::Konvertierung);
             EXPECT_EQ(e.meldung(), Faelle::meldung(f)) << f.radikand << " / " << f.nachkommastellen;
         }
         EXPECT_EQ(begleiter.begonnen, 0);
@@ -151,7 +153,7 @@ TEST(Wurzellauf, FehleingabeWirftFehlerOhneDieUhrZuStarten) {
 }
 
 TEST(Wurzellauf, StellenMitLeerzeichenUndVorzeichen) {
-    const std::pair<const char*, std::uint32_t> faelle[] = {
+    const std::pair<const char*, std::uint64_t> faelle[] = {
         {"23", 23},
         {" 7", 7},
         {"+7", 7},
@@ -159,8 +161,33 @@ TEST(Wurzellauf, StellenMitLeerzeichenUndVorzeichen) {
         {"-0", 0},
         {"000012", 12},
         {"4294967295", 4'294'967'295u},
+        {"4294967296", std::uint64_t{1} << 32},
+        {"18446744073709551615", ~std::uint64_t{0}},
+        {"  +000000000000000000000000018446744073709551615", ~std::uint64_t{0}},
     };
     for (const auto& [text, wert] : faelle) EXPECT_EQ(Mirtabo::nachkommastellenAusText(text), wert);
+}
+
+// Places whose counts pass 64 bits on the way (2 NK, the radicand's digits
+// beside them, the estimate) are refused before the clock starts, whatever
+// memory the process may have, rather than counted around to a few.
+TEST(Wurzellauf, StellenDieUeber64BitFuehrenScheiternVorDerUhr) {
+    const std::pair<const char*, const char*> faelle[] = {
+        {"2", "9223372036854775808"},    // 2^63: 2 NK is 2^64
+        {"123", "9223372036854775807"},  // 2 NK is 2^64 - 2, the radicand's digits beside it pass
+        {"0", "18446744073709551615"},  {"2", "18446744073709551615"},
+        {"2", "1152921504606846976"},  // 2^60: a root beyond any address space
+    };
+    for (const auto& [radikand, nk] : faelle) {
+        Testbegleiter begleiter;
+        try {
+            Mirtabo::wurzelRechnung(radikand, nk, begleiter);
+            ADD_FAILURE() << "no error for " << radikand << " / " << nk;
+        } catch (const Fehler& e) {
+            EXPECT_EQ(e.art(), Fehler::Art::Speicher) << radikand << " / " << nk;
+        }
+        EXPECT_EQ(begleiter.begonnen, 0) << radikand << " / " << nk;
+    }
 }
 
 // The clock a run reads moves on evenly whatever the time of day does
