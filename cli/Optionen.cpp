@@ -24,6 +24,10 @@ std::optional<Optionen> optionenLesen(int argc, const char* const* argv, std::st
             o.leise = true;
             continue;
         }
+        if (a == "--root-only") {
+            o.nurWurzel = true;
+            continue;
+        }
         if (a != kFaeden && !a.starts_with("--threads=")) {
             o.argumente.push_back(a);
             continue;

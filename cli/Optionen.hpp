@@ -16,14 +16,16 @@ struct Optionen {
     std::optional<unsigned> faeden;
     // --quiet: no progress line.
     bool leise = false;
+    // --root-only: "Wurzel=" and the root line alone.
+    bool nurWurzel = false;
 };
 
 inline constexpr unsigned kMaxFaeden = 1024;
 
-// Reads --threads N (or --threads=N) and --quiet wherever they stand; every
-// other argument is kept, in order, even when it starts with "-" (a radicand
-// "-4" earns the message about its sign). A bad value of --threads gives the
-// message to show instead.
+// Reads --threads N (or --threads=N), --quiet and --root-only wherever they
+// stand; every other argument is kept, in order, even when it starts with "-"
+// (a radicand "-4" earns the message about its sign). A bad value of
+// --threads gives the message to show instead.
 std::optional<Optionen> optionenLesen(int argc, const char* const* argv, std::string& meldung);
 
 }  // namespace MirtaboCli

@@ -36,6 +36,7 @@ constexpr std::string_view kAufrufZeile =
 
 constexpr std::string_view kHilfe =
     "Aufruf: mirtabo-cli RADIKAND NACHKOMMASTELLEN [--threads N] [--quiet]\n"
+    "                    [--root-only]\n"
     "       mirtabo-cli --version\n"
     "\n"
     "Berechnet die Quadratwurzel der nicht negativen ganzen Zahl RADIKAND auf\n"
@@ -54,6 +55,8 @@ constexpr std::string_view kHilfe =
     "  --threads N       rechnet mit N Fäden, 1 bis 1024 (sonst mit so vielen,\n"
     "                    wie der Prozess Kerne nutzen darf); 0 ist ein Fehler\n"
     "  --quiet           keine Fortschrittszeile\n"
+    "  --root-only       schreibt nur \"Wurzel=\" und die Wurzel; bewiesen wird\n"
+    "                    das Ergebnis wie sonst, mit dem Quadrat\n"
     "\n"
     "Bevor ein Lauf beginnt, prüft das Programm, ob der Arbeitsspeicher reicht,\n"
     "den der Prozess noch haben darf; vor der Ausgabe beweist es das Ergebnis:\n"
@@ -128,16 +131,20 @@ std::string dezimaltrenner() {
     return std::localeconv()->decimal_point;
 }
 
-int rechne(std::string_view radikand, std::string_view nachkommastellen, bool mitFortschritt) {
+int rechne(std::string_view radikand, std::string_view nachkommastellen, bool mitFortschritt,
+           Mirtabo::Zeilenwahl wahl) {
     std::optional<MirtaboCli::Fortschrittsanzeige> anzeige;
     if (mitFortschritt)
         anzeige.emplace(STDERR_FILENO, std::chrono::seconds(1), std::chrono::milliseconds(250));
     Begleiter begleiter(anzeige ? &*anzeige : nullptr, mitFortschritt && isatty(STDOUT_FILENO));
-    const Mirtabo::Wurzelergebnis e = Mirtabo::wurzelRechnung(radikand, nachkommastellen, begleiter);
+    Mirtabo::Wurzelergebnis e = Mirtabo::wurzelRechnung(radikand, nachkommastellen, begleiter);
+    // The check value, proven, is not written: its limbs go back to the
+    // module's block cache, where the text takes them.
+    if (wahl == Mirtabo::Zeilenwahl::NurWurzel) e.kontrolle = LangZahlRechnen::TLangzahl();
     MirtaboCli::Strom aus(stdout);
     aus.festschreibenNebenher();
     Mirtabo::zeilenSchreiben(
-        e, [&](std::string_view s) { aus.schreibe(s); }, begleiter);
+        e, [&](std::string_view s) { aus.schreibe(s); }, begleiter, wahl);
     if (anzeige) anzeige->beenden();
     if (const std::string grund = aus.ende(); !grund.empty()) return schreibfehler(grund);
     const std::string label = Mirtabo::sekundenText(e.sekunden, dezimaltrenner());
@@ -161,7 +168,8 @@ int main(int argc, char** argv) {
     if (optionen->faeden) LangZahlRechnen::setzeFaeden(*optionen->faeden);
     try {
         return rechne(MirtaboCli::radikandAus(argumente[0]), argumente[1],
-                      !optionen->leise && isatty(STDERR_FILENO));
+                      !optionen->leise && isatty(STDERR_FILENO),
+                      optionen->nurWurzel ? Mirtabo::Zeilenwahl::NurWurzel : Mirtabo::Zeilenwahl::Alle);
     } catch (const LangZahlRechnen::Fehler& f) {
         return melde(f.meldung());
     } catch (const MirtaboCli::Lesefehler& f) {

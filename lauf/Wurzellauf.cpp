@@ -235,16 +235,21 @@ Wurzelergebnis wurzelRechnung(std::string_view radikand, std::string_view nachko
 }
 
 void zeilenSchreiben(const Wurzelergebnis& e, const std::function<void(std::string_view)>& ziel,
-                     Laufbegleiter& begleiter) {
+                     Laufbegleiter& begleiter, Zeilenwahl wahl) {
     begleiter.abschnitt(Laufabschnitt::Text);
-    // The shares of the two lines in the digits.
+    // The shares of the lines in the digits.
     const double w = static_cast<double>(LangZahlRechnen::FeldStellen(e.wurzel));
-    const double k = static_cast<double>(LangZahlRechnen::FeldStellen(e.kontrolle));
+    const double k =
+        wahl == Zeilenwahl::Alle ? static_cast<double>(LangZahlRechnen::FeldStellen(e.kontrolle)) : 0;
     const double anteilW = w / (w + k);
     LangZahlRechnen::alsSpeicherfehler([&] {
         ziel("Wurzel=\n");
         LangZahlRechnen::FeldToStr(e.wurzel, e.nachkommastellen, ziel,
                                    [&](double a) { begleiter.fortschritt(a * anteilW); });
+        if (wahl == Zeilenwahl::NurWurzel) {
+            ziel("\n");
+            return 0;
+        }
         ziel("\nKontrolle=\n");
         LangZahlRechnen::FeldToStr(e.kontrolle, 2 * e.nachkommastellen, ziel,
                                    [&](double a) { begleiter.fortschritt(anteilW + a * (1 - anteilW)); });

@@ -116,9 +116,13 @@ struct Speicherbedarf {
 Speicherbedarf speicherbedarf(std::uint64_t radikandStellen, std::uint64_t nachkommastellen,
                               bool zeilenImSpeicher);
 
-// The four lines of a result, each with its line break, handed to `ziel` in
+// Which lines of a result zeilenSchreiben writes: all four, or "Wurzel="
+// and the root line alone (the check value is proven all the same).
+enum class Zeilenwahl { Alle, NurWurzel };
+
+// The lines of a result, each with its line break, handed to `ziel` in
 // pieces of at most a megabyte, in order, on the calling thread.
 void zeilenSchreiben(const Wurzelergebnis& ergebnis, const std::function<void(std::string_view)>& ziel,
-                     Laufbegleiter& begleiter);
+                     Laufbegleiter& begleiter, Zeilenwahl wahl = Zeilenwahl::Alle);
 
 }  // namespace Mirtabo

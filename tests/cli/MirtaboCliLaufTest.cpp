@@ -67,13 +67,15 @@ TEST(MirtaboCliLauf, FadenzahlAusserhalbEinsBis1024IstMeldungUndStatusEins) {
 }
 
 // A result corrupted after it was computed fails its proof: no digit of it
-// is shown.
+// is shown, with --root-only too, which does not write the check value.
 TEST(MirtaboCliLauf, ErgebnisOhneBestandeneProbeIstInternerFehlerMitStatusDrei) {
     for (const char* kippen : {"wurzel:0", "wurzel:5", "kontrolle:0", "kontrolle:17"}) {
-        for (const char* nk : {"1000", "200000"}) {
-            SCOPED_TRACE(std::string(kippen) + " at " + nk + " places");
+        for (const std::vector<std::string>& argumente :
+             {std::vector<std::string>{"2", "1000"}, {"2", "200000"}, {"2", "200000", "--root-only"}}) {
+            SCOPED_TRACE(std::string(kippen) + " at " + argumente[1] + " places" +
+                         (argumente.size() > 2 ? " " + argumente[2] : ""));
             Aufruf aufruf;
-            aufruf.argumente = {"2", nk};
+            aufruf.argumente = argumente;
             aufruf.umgebung = {std::string("MIRTABO_KIPPEN=") + kippen};
             const Ergebnis e = cli(aufruf, MIRTABO_CLI_KIPPT);
             EXPECT_EQ(e.status, 3);

@@ -53,6 +53,33 @@ TEST(MirtaboCli, SchreibtVierZeilenUndDieSekunden) {
     }
 }
 
+// The first two lines of the full run, wherever the option stands: the
+// known runs, and long ones whose root line spans many pieces of text.
+TEST(MirtaboCli, NurDieWurzelSindDieErstenZweiZeilenDesGanzenLaufs) {
+    for (const Faelle::BekannterLauf& f : Faelle::kBekannteLaeufe) {
+        const std::string radikand(f.radikand), nk(f.nachkommastellen);
+        SCOPED_TRACE(radikand + " " + nk);
+        const Ergebnis e = cli({"--root-only", radikand, nk});
+        EXPECT_EQ(e.status, 0);
+        EXPECT_EQ(e.aus, "Wurzel=\n" + std::string(f.wurzel) + "\n");
+        EXPECT_TRUE(istLabel(e.fehler, '.')) << e.fehler;
+    }
+    for (const std::vector<std::string>& argumente :
+         {std::vector<std::string>{"2", "3000000", "--root-only"},
+          {"123456789012345678901234567890", "--root-only", "1234567", "--threads", "3"}}) {
+        SCOPED_TRACE(argumente[0]);
+        std::vector<std::string> ganz;
+        std::copy_if(argumente.begin(), argumente.end(), std::back_inserter(ganz),
+                     [](const std::string& a) { return a != "--root-only"; });
+        const Ergebnis nurWurzel = cli(argumente), alle = cli(ganz);
+        EXPECT_EQ(nurWurzel.status, 0);
+        ASSERT_EQ(alle.status, 0);
+        const std::size_t kontrolle = alle.aus.find("Kontrolle=\n");
+        ASSERT_NE(kontrolle, std::string::npos);
+        EXPECT_TRUE(nurWurzel.aus == alle.aus.substr(0, kontrolle)) << "not the full run's first two lines";
+    }
+}
+
 // A German locale compiled for this test alone, so that it needs none installed.
 class DeutscheLocale {
 public:
@@ -147,8 +174,9 @@ TEST(MirtaboCli, HilfeAufDerStandardausgabe) {
     const Ergebnis e = cli({"--help"});
     EXPECT_EQ(e.status, 0);
     EXPECT_EQ(e.fehler, "");
-    for (const char* teil : {"Aufruf: mirtabo-cli RADIKAND NACHKOMMASTELLEN", "18446744073709551615",
-                             "Wurzel=", "Kontrolle=", "sek.", "@DATEI", "Standardeingabe", "Exit-Status"})
+    for (const char* teil :
+         {"Aufruf: mirtabo-cli RADIKAND NACHKOMMASTELLEN", "18446744073709551615",
+          "Wurzel=", "Kontrolle=", "sek.", "@DATEI", "Standardeingabe", "Exit-Status", "--root-only"})
         EXPECT_NE(e.aus.find(teil), std::string::npos) << teil;
 }
 
