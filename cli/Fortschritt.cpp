@@ -2,6 +2,7 @@
 
 #include "Schreiben.hpp"
 
+#include <algorithm>
 #include <cstdio>
 #include <string_view>
 #include <system_error>
@@ -22,7 +23,26 @@ const char* name(Mirtabo::Laufabschnitt a) {
 // Back to the start of the line, which is then cleared to its end.
 constexpr std::string_view kZeilenanfang = "\r\033[K";
 
+// Below this share, the pace of a part says too little of its end.
+constexpr double kSchaetzungAb = 0.01;
+
 }  // namespace
+
+std::string fortschrittszeile(Mirtabo::Laufabschnitt abschnitt, double anteil, double sekunden,
+                              double sekundenImAbschnitt) {
+    char zeile[96];
+    int n = 0;
+    if (anteil < 0)
+        n = std::snprintf(zeile, sizeof zeile, "%s ..., %.0f s", name(abschnitt), sekunden);
+    else if (anteil < kSchaetzungAb)
+        n = std::snprintf(zeile, sizeof zeile, "%s %3.0f %%, %.0f s", name(abschnitt), 100 * anteil,
+                          sekunden);
+    else
+        n = std::snprintf(zeile, sizeof zeile, "%s %3.0f %%, %.0f s, noch %.0f s", name(abschnitt),
+                          100 * anteil, sekunden, sekundenImAbschnitt * (1 - std::min(anteil, 1.0)) / anteil);
+    return std::string(zeile,
+                       n > 0 ? std::min<std::size_t>(static_cast<std::size_t>(n), sizeof zeile - 1) : 0);
+}
 
 Fortschrittsanzeige::Fortschrittsanzeige(int fd, std::chrono::milliseconds verzoegerung,
                                          std::chrono::milliseconds takt)
@@ -46,6 +66,7 @@ Fortschrittsanzeige::~Fortschrittsanzeige() { beenden(); }
 
 void Fortschrittsanzeige::abschnitt(Mirtabo::Laufabschnitt a) noexcept {
     anteil_.store(-1);
+    abschnittSeit_.store((std::chrono::steady_clock::now() - start_).count());
     abschnitt_.store(static_cast<int>(a));
 }
 
@@ -66,15 +87,11 @@ void Fortschrittsanzeige::beenden() noexcept {
 void Fortschrittsanzeige::zeichne(std::chrono::steady_clock::duration seit) {
     const auto a = static_cast<Mirtabo::Laufabschnitt>(abschnitt_.load());
     const double anteil = anteil_.load();
-    const double sekunden = std::chrono::duration<double>(seit).count();
-    char zeile[96];
-    int n = 0;
-    if (anteil >= 0)
-        n = std::snprintf(zeile, sizeof zeile, "%s%s %3.0f %%, %.0f s", kZeilenanfang.data(), name(a),
-                          100 * anteil, sekunden);
-    else
-        n = std::snprintf(zeile, sizeof zeile, "%s%s ..., %.0f s", kZeilenanfang.data(), name(a), sekunden);
-    if (n > 0) schreibeGanz(fd_, std::string_view(zeile, static_cast<std::size_t>(n)));
+    const std::chrono::steady_clock::duration imAbschnitt =
+        seit - std::chrono::steady_clock::duration(abschnittSeit_.load());
+    const std::string zeile(kZeilenanfang);
+    schreibeGanz(fd_, zeile + fortschrittszeile(a, anteil, std::chrono::duration<double>(seit).count(),
+                                                std::chrono::duration<double>(imAbschnitt).count()));
     gezeichnet_ = true;
 }
 

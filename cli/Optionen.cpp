@@ -28,6 +28,14 @@ std::optional<Optionen> optionenLesen(int argc, const char* const* argv, std::st
             o.nurWurzel = true;
             continue;
         }
+        if (a == "--output" || a.starts_with("--output=")) {
+            o.ausgabe = a != "--output" ? a.substr(9) : i + 1 < argc ? std::string_view(argv[++i]) : "";
+            if (o.ausgabe.empty()) {
+                meldung = "--output: Der Name der Datei fehlt";
+                return std::nullopt;
+            }
+            continue;
+        }
         if (a != kFaeden && !a.starts_with("--threads=")) {
             o.argumente.push_back(a);
             continue;

@@ -18,14 +18,18 @@ struct Optionen {
     bool leise = false;
     // --root-only: "Wurzel=" and the root line alone.
     bool nurWurzel = false;
+    // --output DATEI: the lines into DATEI, by way of DATEI.teil; empty for
+    // standard output.
+    std::string_view ausgabe;
 };
 
 inline constexpr unsigned kMaxFaeden = 1024;
 
-// Reads --threads N (or --threads=N), --quiet and --root-only wherever they
-// stand; every other argument is kept, in order, even when it starts with "-"
-// (a radicand "-4" earns the message about its sign). A bad value of
-// --threads gives the message to show instead.
+// Reads --threads N (or --threads=N), --quiet, --root-only and --output DATEI
+// (or --output=DATEI) wherever they stand; every other argument is kept, in
+// order, even when it starts with "-" (a radicand "-4" earns the message
+// about its sign). A bad value of --threads or a missing name of --output
+// gives the message to show instead.
 std::optional<Optionen> optionenLesen(int argc, const char* const* argv, std::string& meldung);
 
 }  // namespace MirtaboCli

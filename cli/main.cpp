@@ -4,6 +4,7 @@
 // input, and any number of places an unsigned 64-bit integer holds; memory is
 // the only bound. Messages name what was given with its control characters
 // escaped, so that a terminal shows them rather than acting on them.
+#include "Ausgabedatei.hpp"
 #include "Fortschritt.hpp"
 #include "Maskierung.hpp"
 #include "Optionen.hpp"
@@ -36,7 +37,7 @@ constexpr std::string_view kAufrufZeile =
 
 constexpr std::string_view kHilfe =
     "Aufruf: mirtabo-cli RADIKAND NACHKOMMASTELLEN [--threads N] [--quiet]\n"
-    "                    [--root-only]\n"
+    "                    [--root-only] [--output DATEI]\n"
     "       mirtabo-cli --version\n"
     "\n"
     "Berechnet die Quadratwurzel der nicht negativen ganzen Zahl RADIKAND auf\n"
@@ -57,12 +58,16 @@ constexpr std::string_view kHilfe =
     "  --quiet           keine Fortschrittszeile\n"
     "  --root-only       schreibt nur \"Wurzel=\" und die Wurzel; bewiesen wird\n"
     "                    das Ergebnis wie sonst, mit dem Quadrat\n"
+    "  --output DATEI    schreibt die Zeilen in DATEI.teil, das erst DATEI heißt,\n"
+    "                    wenn alles auf der Platte steht; nach einem Fehler oder\n"
+    "                    SIGINT, SIGTERM, SIGHUP ist es fort und DATEI wie zuvor\n"
     "\n"
     "Bevor ein Lauf beginnt, prüft das Programm, ob der Arbeitsspeicher reicht,\n"
     "den der Prozess noch haben darf; vor der Ausgabe beweist es das Ergebnis:\n"
     "K = W·W und 0 <= N·100^NACHKOMMASTELLEN - K <= 2W.\n"
     "Dauert ein Lauf länger als eine Sekunde und ist die Standardfehlerausgabe ein\n"
-    "Terminal, zeigt dort eine Zeile, was er gerade tut.\n"
+    "Terminal, zeigt dort eine Zeile, was er gerade tut, wie weit er ist und, wo\n"
+    "sich das sagen lässt, wie lange dieser Teil noch dauert.\n"
     "\n"
     "Beispiele: mirtabo-cli 2 1000000 > wurzel2.txt\n"
     "           mirtabo-cli @radikand.txt 1000 > wurzel.txt\n"
@@ -131,22 +136,29 @@ std::string dezimaltrenner() {
     return std::localeconv()->decimal_point;
 }
 
-int rechne(std::string_view radikand, std::string_view nachkommastellen, bool mitFortschritt,
-           Mirtabo::Zeilenwahl wahl) {
+int rechne(std::string_view radikand, std::string_view nachkommastellen, const MirtaboCli::Optionen& o) {
+    // Made before the run, so that a name that cannot be written fails at
+    // once rather than after the root.
+    std::optional<MirtaboCli::Ausgabedatei> datei;
+    if (!o.ausgabe.empty()) datei.emplace(std::string(o.ausgabe));
+    const Mirtabo::Zeilenwahl wahl = o.nurWurzel ? Mirtabo::Zeilenwahl::NurWurzel : Mirtabo::Zeilenwahl::Alle;
+    const bool mitFortschritt = !o.leise && isatty(STDERR_FILENO);
     std::optional<MirtaboCli::Fortschrittsanzeige> anzeige;
     if (mitFortschritt)
         anzeige.emplace(STDERR_FILENO, std::chrono::seconds(1), std::chrono::milliseconds(250));
-    Begleiter begleiter(anzeige ? &*anzeige : nullptr, mitFortschritt && isatty(STDOUT_FILENO));
+    Begleiter begleiter(anzeige ? &*anzeige : nullptr, mitFortschritt && !datei && isatty(STDOUT_FILENO));
     Mirtabo::Wurzelergebnis e = Mirtabo::wurzelRechnung(radikand, nachkommastellen, begleiter);
     // The check value, proven, is not written: its limbs go back to the
     // module's block cache, where the text takes them.
     if (wahl == Mirtabo::Zeilenwahl::NurWurzel) e.kontrolle = LangZahlRechnen::TLangzahl();
-    MirtaboCli::Strom aus(stdout);
+    MirtaboCli::Strom aus(datei ? datei->strom() : stdout);
     aus.festschreibenNebenher();
     Mirtabo::zeilenSchreiben(
         e, [&](std::string_view s) { aus.schreibe(s); }, begleiter, wahl);
     if (anzeige) anzeige->beenden();
     if (const std::string grund = aus.ende(); !grund.empty()) return schreibfehler(grund);
+    if (datei)
+        if (const std::string meldung = datei->fertig(); !meldung.empty()) return melde(meldung);
     const std::string label = Mirtabo::sekundenText(e.sekunden, dezimaltrenner());
     return MirtaboCli::schreibe(stderr, {label, "\n"}).empty() ? kErfolg : kFehler;
 }
@@ -167,12 +179,12 @@ int main(int argc, char** argv) {
     }
     if (optionen->faeden) LangZahlRechnen::setzeFaeden(*optionen->faeden);
     try {
-        return rechne(MirtaboCli::radikandAus(argumente[0]), argumente[1],
-                      !optionen->leise && isatty(STDERR_FILENO),
-                      optionen->nurWurzel ? Mirtabo::Zeilenwahl::NurWurzel : Mirtabo::Zeilenwahl::Alle);
+        return rechne(MirtaboCli::radikandAus(argumente[0]), argumente[1], *optionen);
     } catch (const LangZahlRechnen::Fehler& f) {
         return melde(f.meldung());
     } catch (const MirtaboCli::Lesefehler& f) {
+        return melde(f.what());
+    } catch (const MirtaboCli::Dateifehler& f) {
         return melde(f.what());
     } catch (const std::bad_alloc&) {
         return melde(LangZahlRechnen::Fehler::speicher().meldung());

@@ -185,6 +185,27 @@ TEST(MirtaboCliLauf, QuietOderKeinTerminalOhneFortschritt) {
     }
 }
 
+// The line's text: the time left only for a part that tells its share, from
+// 1 % on, at the part's own pace (its seconds, not the whole run's).
+TEST(Fortschrittszeile, AbschnittAnteilSekundenUndRestzeit) {
+    using Mirtabo::Laufabschnitt;
+    const struct {
+        Laufabschnitt abschnitt;
+        double anteil, sekunden, imAbschnitt;
+        const char* zeile;
+    } faelle[] = {
+        {Laufabschnitt::Wurzel, -1, 12.3, 12.3, "Wurzel ..., 12 s"},
+        {Laufabschnitt::Kontrolle, -1, 0.4, 0.1, "Kontrolle ..., 0 s"},
+        {Laufabschnitt::Probe, 0.6, 15, 6, "Probe  60 %, 15 s, noch 4 s"},
+        {Laufabschnitt::Text, 0.004, 16, 1, "Text   0 %, 16 s"},
+        {Laufabschnitt::Text, 0.01, 20, 2, "Text   1 %, 20 s, noch 198 s"},
+        {Laufabschnitt::Text, 0.25, 3600, 1200, "Text  25 %, 3600 s, noch 3600 s"},
+        {Laufabschnitt::Text, 1, 30, 10, "Text 100 %, 30 s, noch 0 s"},
+    };
+    for (const auto& f : faelle)
+        EXPECT_EQ(MirtaboCli::fortschrittszeile(f.abschnitt, f.anteil, f.sekunden, f.imAbschnitt), f.zeile);
+}
+
 // The display on its own, on a pseudo-terminal: what it draws, and that it
 // stays silent when the run ends before its delay.
 class AnzeigeAmTerminal : public ::testing::Test {
@@ -217,7 +238,7 @@ TEST_F(AnzeigeAmTerminal, ZeileNenntAbschnittAnteilUndSekunden) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     const std::string s = gelesen();
-    EXPECT_NE(s.find("\r\033[KProbe  50 %, 0 s"), std::string::npos) << s;
+    EXPECT_NE(s.find("\r\033[KProbe  50 %, 0 s, noch 0 s"), std::string::npos) << s;
     EXPECT_NE(s.find("\r\033[KKontrolle ..., 0 s"), std::string::npos) << s;
     EXPECT_TRUE(s.ends_with("0 s\r\033[K")) << s;
 }

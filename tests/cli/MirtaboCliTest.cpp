@@ -10,6 +10,8 @@
 #include "Umgebung.hpp"
 
 #include <chrono>
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -322,6 +324,130 @@ TEST(MirtaboCli, InEineGeleerteDateiDieselbenZeilen) {
     const Ergebnis neu = cli({"2", "3000000"});
     EXPECT_EQ(inDerDatei.size(), 9'000'025u);
     EXPECT_TRUE(inDerDatei == neu.aus) << "the lines differ";
+}
+
+std::string inhalt(const std::string& pfad) {
+    std::ifstream datei(pfad, std::ios::binary);
+    return {std::istreambuf_iterator<char>(datei), std::istreambuf_iterator<char>()};
+}
+
+// --output: the lines under the name only when they are whole, wherever the
+// option stands, a file of that name from before replaced.
+TEST(MirtaboCli, AusgabedateiMitDenZeilenUnterIhremNamen) {
+    const Dateien dateien;
+    const std::string pfad = dateien.datei("w.txt", "die Zeilen eines früheren Laufs\n");
+    for (const std::vector<std::string>& argumente :
+         {std::vector<std::string>{"--output", pfad, "2", "1000000"},
+          {"2", "--output=" + pfad, "1000000", "--root-only"}}) {
+        SCOPED_TRACE(argumente[1]);
+        std::vector<std::string> ohne;
+        for (const std::string& a : argumente)
+            if (a != "--output" && a != pfad && a != "--output=" + pfad) ohne.push_back(a);
+        const Ergebnis e = cli(argumente), aufDieAusgabe = cli(ohne);
+        EXPECT_EQ(e.status, 0) << e.fehler;
+        EXPECT_EQ(e.aus, "");
+        EXPECT_TRUE(istLabel(e.fehler, '.')) << e.fehler;
+        EXPECT_TRUE(inhalt(pfad) == aufDieAusgabe.aus) << "the lines differ";
+        EXPECT_FALSE(std::filesystem::exists(pfad + ".teil"));
+    }
+}
+
+// A run to a file that ends by an error leaves the name as it was and no
+// FILE.teil: bad input, a memory limit, a full disk (a file-size limit, so
+// that the writes fail past it), a result that fails its proof, a name that
+// cannot be made or renamed.
+TEST(MirtaboCli, AusgabedateiNachEinemFehlerWieZuvor) {
+    const Dateien dateien;
+    const std::string alt = "die Zeilen eines früheren Laufs\n";
+    const std::string pfad = dateien.datei("w.txt", alt);
+    const std::string verzeichnis = dateien.verzeichnis() + "/verzeichnis";
+    std::filesystem::create_directories(verzeichnis + "/darin");
+    const struct {
+        const char* name;
+        std::vector<std::string> argumente;
+        std::string meldung;
+        int status;
+        std::size_t adressraum, dateigroesse;
+        std::string kippen;  // for the variant that corrupts a result
+    } faelle[] = {
+        {"bad input", {"2", "x"}, "'x' ist kein gültiger Integerwert.\n", 1, 0, 0, ""},
+        {"too little memory",
+         {"2", "1000000000"},
+         "Zu wenig Arbeitsspeicher.\n",
+         1,
+         std::size_t{200} << 20,
+         0,
+         ""},
+        {"a full disk",
+         {"2", "1000000"},
+         "Die Ausgabe ließ sich nicht schreiben: File too large.\n",
+         1,
+         0,
+         100'000,
+         ""},
+        {"a failed proof",
+         {"2", "1000"},
+         "Interner Fehler: Die berechnete Wurzel hat ihre Probe nicht bestanden, das Ergebnis ist "
+         "verworfen.\n",
+         3,
+         0,
+         0,
+         "kontrolle:0"},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        if (kMitAsan && f.adressraum != 0)
+            continue;  // AddressSanitizer reserves more address space than that
+        Aufruf aufruf = aufrufMit(f.argumente);
+        aufruf.argumente.insert(aufruf.argumente.end(), {"--output", pfad});
+        aufruf.adressraum = f.adressraum;
+        aufruf.dateigroesse = f.dateigroesse;
+        if (!f.kippen.empty()) aufruf.umgebung = {"MIRTABO_KIPPEN=" + f.kippen};
+        const Ergebnis e = cli(aufruf, f.kippen.empty() ? MIRTABO_CLI : MIRTABO_CLI_KIPPT);
+        EXPECT_EQ(e.status, f.status);
+        EXPECT_EQ(e.fehler, f.meldung);
+        EXPECT_EQ(inhalt(pfad), alt);
+        EXPECT_FALSE(std::filesystem::exists(pfad + ".teil"));
+    }
+    const struct {
+        std::vector<std::string> argumente;
+        std::string meldung;
+    } namen[] = {
+        {{"2", "5", "--output", dateien.verzeichnis() + "/fehlt/w.txt"},
+         "Die Datei '" + dateien.verzeichnis() +
+             "/fehlt/w.txt.teil' ließ sich nicht anlegen: No such file or directory.\n"},
+        {{"2", "5", "--output", verzeichnis},
+         "Die Datei '" + verzeichnis + ".teil' ließ sich nicht in '" + verzeichnis +
+             "' umbenennen: Is a directory.\n"},
+        {{"2", "5", "--output"}, "--output: Der Name der Datei fehlt.\n"},
+        {{"2", "5", "--output="}, "--output: Der Name der Datei fehlt.\n"},
+    };
+    for (const auto& f : namen) {
+        SCOPED_TRACE(f.argumente.back());
+        const Ergebnis e = cli(f.argumente);
+        EXPECT_EQ(e.status, 1);
+        EXPECT_EQ(e.fehler, f.meldung);
+        EXPECT_FALSE(std::filesystem::exists(verzeichnis + ".teil"));
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(verzeichnis + "/darin"));
+}
+
+// A signal in the middle of a long run removes FILE.teil and ends the
+// process by that signal, the file from before untouched.
+TEST(MirtaboCli, AusgabedateiNachEinemSignalWieZuvor) {
+    const Dateien dateien;
+    const std::string alt = "die Zeilen eines früheren Laufs\n";
+    const std::string pfad = dateien.datei("w.txt", alt);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(strsignal(signal));
+        Aufruf aufruf = aufrufMit({"2", "100000000", "--threads", "1", "--output", pfad});
+        aufruf.signalBeiDatei = pfad + ".teil";
+        aufruf.signal = signal;
+        const Ergebnis e = cli(aufruf);
+        EXPECT_EQ(e.status, -signal) << e.fehler;
+        EXPECT_EQ(inhalt(pfad), alt);
+        EXPECT_FALSE(std::filesystem::exists(pfad + ".teil"));
+    }
 }
 
 TEST(MirtaboCli, LiestEineZahlAusDateiUndNenntWasDaranFalschIst) {

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <pty.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -70,7 +71,8 @@ std::vector<char*> zeiger(std::vector<std::string>& texte) {
 
 // In the child, between fork and exec: only async-signal-safe calls.
 [[noreturn]] void kind(const char* programm, char* const* argv, char* const* envp, const char* einPfad,
-                       const char* ausPfad, const char* fehlerPfad, int terminal, std::size_t adressraum) {
+                       const char* ausPfad, const char* fehlerPfad, int terminal, std::size_t adressraum,
+                       std::size_t dateigroesse) {
     const int ein = open(einPfad, O_RDONLY);
     if (ein < 0 || dup2(ein, 0) < 0) _exit(126);
     const int fehler = terminal >= 0 ? terminal : open(fehlerPfad, O_WRONLY | O_TRUNC);
@@ -84,6 +86,10 @@ std::vector<char*> zeiger(std::vector<std::string>& texte) {
     if (adressraum != 0) {
         const rlimit grenze{adressraum, adressraum};
         if (setrlimit(RLIMIT_AS, &grenze) != 0) _exit(126);
+    }
+    if (dateigroesse != 0) {
+        const rlimit grenze{dateigroesse, dateigroesse};
+        if (setrlimit(RLIMIT_FSIZE, &grenze) != 0 || signal(SIGXFSZ, SIG_IGN) == SIG_ERR) _exit(126);
     }
     execve(programm, argv, envp);
     _exit(127);
@@ -109,7 +115,7 @@ Ergebnis starte(const std::string& programm, const Aufruf& aufruf) {
     if (pid < 0) throw std::runtime_error("fork: " + std::string(std::strerror(errno)));
     if (pid == 0)
         kind(programm.c_str(), argv.data(), envp.data(), aufruf.eingabeVon.c_str(), ausPfad,
-             fehler.pfad().c_str(), terminal, aufruf.adressraum);
+             fehler.pfad().c_str(), terminal, aufruf.adressraum, aufruf.dateigroesse);
 
     std::string vomTerminal;
     if (leitung >= 0) {
@@ -126,7 +132,20 @@ Ergebnis starte(const std::string& programm, const Aufruf& aufruf) {
         close(leitung);
     }
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0)
+    bool beendet = false;
+    while (!aufruf.signalBeiDatei.empty()) {
+        const pid_t fertig = waitpid(pid, &status, WNOHANG);
+        if (fertig < 0 && errno != EINTR)
+            throw std::runtime_error("waitpid: " + std::string(std::strerror(errno)));
+        beendet = fertig == pid;
+        if (beendet) break;
+        if (access(aufruf.signalBeiDatei.c_str(), F_OK) == 0) {
+            kill(pid, aufruf.signal);
+            break;
+        }
+        usleep(1000);
+    }
+    while (!beendet && waitpid(pid, &status, 0) < 0)
         if (errno != EINTR) throw std::runtime_error("waitpid: " + std::string(std::strerror(errno)));
     Ergebnis e;
     e.status = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);

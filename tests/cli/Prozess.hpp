@@ -19,6 +19,13 @@ struct Aufruf {
     std::string eingabeVon = "/dev/null";
     // Limit of the child's address space in bytes (ulimit -v); 0 for none.
     std::size_t adressraum = 0;
+    // Limit of the size of the files the child writes in bytes (ulimit -f),
+    // with SIGXFSZ ignored, so that a write past it fails as on a full disk;
+    // 0 for none.
+    std::size_t dateigroesse = 0;
+    // When given, the child gets `signal` as soon as this file exists.
+    std::string signalBeiDatei;
+    int signal = 0;
     // Standard error on a pseudo-terminal rather than a file; `fehler` is then
     // what the terminal received ("\n" arrives as "\r\n").
     bool fehlerAufTerminal = false;

@@ -1,0 +1,45 @@
+// The lines into a named file, never a part of them under its name.
+#pragma once
+
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+
+namespace MirtaboCli {
+
+// A file that could not be made or named, with the system's reason.
+class Dateifehler : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The lines go to PFAD.teil beside PFAD, which takes the name PFAD only once
+// every byte is written and on the disk (fsync, then rename, which replaces a
+// PFAD from before in one step). Until then PFAD is as it was, and PFAD.teil
+// goes away when the run ends by an error (the destructor) or by SIGINT,
+// SIGTERM or SIGHUP (a handler that removes it and then ends the process by
+// the same signal). Only a run killed outright (SIGKILL, a crash of the
+// system) leaves PFAD.teil behind, named as what it is. One at a time: the
+// signal handler knows a single file.
+class Ausgabedatei {
+public:
+    // Makes PFAD.teil anew or empties it, readable and writable as the umask
+    // allows, as the shell's `>` makes a file. Raises Dateifehler.
+    explicit Ausgabedatei(const std::string& pfad);
+    ~Ausgabedatei();
+    Ausgabedatei(const Ausgabedatei&) = delete;
+    Ausgabedatei& operator=(const Ausgabedatei&) = delete;
+
+    // The stream to write the lines to.
+    std::FILE* strom() const noexcept { return strom_; }
+    // Writes the stream's buffer out, waits for the disk, closes PFAD.teil
+    // and names it PFAD. Returns an empty text on success, otherwise the
+    // message for the first failure, after which PFAD.teil is removed.
+    std::string fertig();
+
+private:
+    std::string pfad_, teil_;
+    std::FILE* strom_ = nullptr;
+};
+
+}  // namespace MirtaboCli
