@@ -15,7 +15,10 @@ int halbAbgerundet(int d) { return d >> 1; }
 
 }  // namespace
 
-TLabeledEdit::TLabeledEdit(QWidget* parent) : QLineEdit(parent), label_(new QLabel(parent)) {}
+// The label is the edit's buddy: a screen reader names the edit by it and relates the two.
+TLabeledEdit::TLabeledEdit(QWidget* parent) : QLineEdit(parent), label_(new QLabel(parent)) {
+    label_->setBuddy(this);
+}
 
 TLabeledEdit::~TLabeledEdit() { delete label_.data(); }
 
