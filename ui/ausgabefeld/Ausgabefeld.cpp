@@ -1,9 +1,12 @@
 #include "Ausgabefeld.hpp"
 
+#include "AusgabefeldZugang.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -22,13 +25,6 @@ constexpr int kRand = 4;
 constexpr int kCaretbreite = 1;
 // Pixels per click on an arrow of the horizontal scroll bar, as in QPlainTextEdit.
 constexpr int kRollschritt = 20;
-
-// Characters of one class form a word for Ctrl+Left and Ctrl+Right: letters and digits, blanks,
-// or the other signs.
-int zeichenklasse(QChar c) {
-    if (c.isLetterOrNumber() || c == u'_') return 0;
-    return c.isSpace() ? 1 : 2;
-}
 
 // Typed text the box takes: printable characters without the Ctrl shortcuts, as QLineEdit does.
 bool istEingabe(const QKeyEvent* e) {
@@ -50,6 +46,8 @@ QString mitTaste(const char* text, std::optional<QKeySequence::StandardKey> tast
 
 Ausgabefeld::Ausgabefeld(QWidget* parent)
     : QAbstractScrollArea(parent), text_(QFontMetricsF(font(), viewport())) {
+    static const bool zugangEingerichtet = (QAccessible::installFactory(&AusgabefeldZugang::fabrik), true);
+    Q_UNUSED(zugangEingerichtet);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setFocusPolicy(Qt::StrongFocus);
@@ -61,6 +59,7 @@ Ausgabefeld::Ausgabefeld(QWidget* parent)
 // --- What the window and the tests use ---
 
 void Ausgabefeld::clear() {
+    const QString entfernt = QAccessible::isActive() ? text_.alles() : QString();
     text_.leeren();
     verlauf_.vergiss();
     caret_ = anker_ = {};
@@ -69,6 +68,8 @@ void Ausgabefeld::clear() {
     horizontalScrollBar()->setValue(0);
     verticalScrollBar()->setValue(0);
     viewport()->update();
+    meldeText(0, entfernt, {});
+    meldeCaret();
 }
 
 // As in QPlainTextEdit, a caret or selection end at the end of the text stays at its end, and
@@ -77,6 +78,7 @@ void Ausgabefeld::clear() {
 void Ausgabefeld::appendPlainText(const QString& text) {
     const AusgabefeldStelle altesEnde = text_.ende();
     const bool letzteSichtbar = altesEnde.zeile < verticalScrollBar()->value() + ganzSichtbareZeilen();
+    const qsizetype an = QAccessible::isActive() ? text_.versatz(altesEnde) : 0;
     text_.anhaengen(text);
     verlauf_.vergiss();
     if (caret_ == altesEnde) caret_ = text_.ende();
@@ -84,6 +86,9 @@ void Ausgabefeld::appendPlainText(const QString& text) {
     aktualisiereRollbalken();
     if (letzteSichtbar) verticalScrollBar()->setValue(verticalScrollBar()->maximum());
     viewport()->update();
+    // The only empty line took the text, or a line break and the text followed the last line.
+    if (QAccessible::isActive()) meldeText(an, {}, text_.text(altesEnde, text_.ende()));
+    meldeCaret();
 }
 
 // Marks everything without moving the view, like the system's edit boxes.
@@ -91,6 +96,7 @@ void Ausgabefeld::selectAll() {
     anker_ = {};
     caret_ = text_.ende();
     viewport()->update();
+    meldeCaret();
 }
 
 void Ausgabefeld::copy() const {
@@ -109,14 +115,14 @@ void Ausgabefeld::paste() {
 
 void Ausgabefeld::undo() {
     if (const auto a = verlauf_.zurueck()) {
-        caret_ = anker_ = ersetze(a->an, hinter(a->an, a->eingefuegt), a->entfernt);
+        ersetze(a->an, hinter(a->an, a->eingefuegt), a->entfernt);
         nachAenderung();
     }
 }
 
 void Ausgabefeld::redo() {
     if (const auto a = verlauf_.vor()) {
-        caret_ = anker_ = ersetze(a->an, hinter(a->an, a->entfernt), a->eingefuegt);
+        ersetze(a->an, hinter(a->an, a->entfernt), a->eingefuegt);
         nachAenderung();
     }
 }
@@ -163,19 +169,28 @@ void Ausgabefeld::setzeCaret(AusgabefeldStelle s, bool markieren) {
     zeigeCaret();
     blinkeNeu();
     viewport()->update();
+    meldeCaret();
 }
 
-// Puts `neu` in place of the text from `von` to `bis`; returns the place behind it.
-AusgabefeldStelle Ausgabefeld::ersetze(AusgabefeldStelle von, AusgabefeldStelle bis, const QString& neu) {
+void Ausgabefeld::setzeAuswahl(AusgabefeldStelle anker, AusgabefeldStelle caret) {
+    anker_ = anker;
+    setzeCaret(caret, true);
+}
+
+// Puts `neu` in place of the text from `von` to `bis` and the caret behind it, nothing selected.
+void Ausgabefeld::ersetze(AusgabefeldStelle von, AusgabefeldStelle bis, const QString& neu) {
+    const bool melden = QAccessible::isActive();
+    const QString entfernt = melden ? text_.text(von, bis) : QString();
     if (von != bis) text_.entfernen(von, bis);
-    return neu.isEmpty() ? von : text_.einfuegen(von, neu);
+    caret_ = anker_ = neu.isEmpty() ? von : text_.einfuegen(von, neu);
+    if (melden) meldeText(text_.versatz(von), entfernt, text_.text(von, caret_));
 }
 
 // An edit of the user's, kept for Undo.
 void Ausgabefeld::aendere(AusgabefeldStelle von, AusgabefeldStelle bis, const QString& neu, bool getippt) {
     if (von == bis && neu.isEmpty()) return;
     QString entfernt = text_.text(von, bis);
-    caret_ = anker_ = ersetze(von, bis, neu);
+    ersetze(von, bis, neu);
     verlauf_.merke({von, std::move(entfernt), text_.text(von, caret_)}, getippt);
     nachAenderung();
 }
@@ -198,6 +213,48 @@ void Ausgabefeld::nachAenderung() {
     zeigeCaret();
     blinkeNeu();
     viewport()->update();
+    meldeCaret();
+}
+
+// --- What a screen reader is told ---
+
+// The text from offset `an` that gave way to other text. The events carry the caret as it is after
+// the change; while no screen reader listens, nothing is sent and nothing copied.
+void Ausgabefeld::meldeText(qsizetype an, const QString& entfernt, const QString& eingefuegt) {
+    if (!QAccessible::isActive() || (entfernt.isEmpty() && eingefuegt.isEmpty())) return;
+    const int stelle = static_cast<int>(an);
+    gemeldeterCaret_ = text_.versatz(caret_);
+    const auto sende = [&](QAccessibleTextCursorEvent&& e) {
+        e.setCursorPosition(static_cast<int>(gemeldeterCaret_));
+        QAccessible::updateAccessibility(&e);
+    };
+    if (entfernt.isEmpty())
+        sende(QAccessibleTextInsertEvent(this, stelle, eingefuegt));
+    else if (eingefuegt.isEmpty())
+        sende(QAccessibleTextRemoveEvent(this, stelle, entfernt));
+    else
+        sende(QAccessibleTextUpdateEvent(this, stelle, entfernt, eingefuegt));
+}
+
+// The caret where it moved, and the selection where it changed.
+void Ausgabefeld::meldeCaret() {
+    if (!QAccessible::isActive()) return;
+    const qsizetype caret = text_.versatz(caret_);
+    const qsizetype anker = text_.versatz(anker_);
+    const std::pair<qsizetype, qsizetype> auswahl =
+        caret == anker ? std::pair<qsizetype, qsizetype>()
+                       : std::pair(std::min(caret, anker), std::max(caret, anker));
+    if (caret != gemeldeterCaret_) {
+        QAccessibleTextCursorEvent e(this, static_cast<int>(caret));
+        QAccessible::updateAccessibility(&e);
+        gemeldeterCaret_ = caret;
+    }
+    if (auswahl != gemeldeteAuswahl_) {
+        QAccessibleTextSelectionEvent e(this, static_cast<int>(auswahl.first),
+                                        static_cast<int>(auswahl.second));
+        QAccessible::updateAccessibility(&e);
+        gemeldeteAuswahl_ = auswahl;
+    }
 }
 
 // --- Caret movement ---
@@ -247,8 +304,8 @@ AusgabefeldStelle Ausgabefeld::ziel(Bewegung b) const {
 AusgabefeldStelle Ausgabefeld::wortRechts(AusgabefeldStelle s) const {
     const QString& t = text_.zeile(s.zeile).text();
     if (s.spalte == t.size()) return s.zeile + 1 < text_.zeilen() ? AusgabefeldStelle{s.zeile + 1, 0} : s;
-    const int klasse = zeichenklasse(t[s.spalte]);
-    while (s.spalte < t.size() && zeichenklasse(t[s.spalte]) == klasse) ++s.spalte;
+    const int klasse = wortklasse(t[s.spalte]);
+    while (s.spalte < t.size() && wortklasse(t[s.spalte]) == klasse) ++s.spalte;
     while (s.spalte < t.size() && t[s.spalte].isSpace()) ++s.spalte;
     return s;
 }
@@ -260,20 +317,15 @@ AusgabefeldStelle Ausgabefeld::wortLinks(AusgabefeldStelle s) const {
         return s.zeile > 0 ? AusgabefeldStelle{s.zeile - 1, text_.zeile(s.zeile - 1).text().size()} : s;
     while (s.spalte > 0 && t[s.spalte - 1].isSpace()) --s.spalte;
     if (s.spalte == 0) return s;
-    const int klasse = zeichenklasse(t[s.spalte - 1]);
-    while (s.spalte > 0 && zeichenklasse(t[s.spalte - 1]) == klasse) --s.spalte;
+    const int klasse = wortklasse(t[s.spalte - 1]);
+    while (s.spalte > 0 && wortklasse(t[s.spalte - 1]) == klasse) --s.spalte;
     return s;
 }
 
 void Ausgabefeld::waehleWortBei(AusgabefeldStelle s) {
     const QString& t = text_.zeile(s.zeile).text();
     if (t.isEmpty()) return;
-    const qsizetype bei = std::min(s.spalte, t.size() - 1);
-    const int klasse = zeichenklasse(t[bei]);
-    qsizetype von = bei;
-    qsizetype bis = bei;
-    while (von > 0 && zeichenklasse(t[von - 1]) == klasse) --von;
-    while (bis < t.size() && zeichenklasse(t[bis]) == klasse) ++bis;
+    const auto [von, bis] = wortUm(t, std::min(s.spalte, t.size() - 1));
     setzeCaret({s.zeile, von}, false);
     setzeCaret({s.zeile, bis}, true);
     merkeMausauswahl();
@@ -483,9 +535,8 @@ void Ausgabefeld::aktualisiereRollbalken() {
     v->setSingleStep(1);
 }
 
-// Scrolls just far enough for the caret to be inside the box, clear of the gaps.
-void Ausgabefeld::zeigeCaret() {
-    const qreal x = xVon(caret_);
+void Ausgabefeld::zeigeStelle(AusgabefeldStelle s) {
+    const qreal x = xVon(s);
     const qreal imFeld = x - linkerRand();
     QScrollBar* h = horizontalScrollBar();
     if (imFeld < kRand)
@@ -493,10 +544,30 @@ void Ausgabefeld::zeigeCaret() {
     else if (imFeld + kCaretbreite > viewport()->width() - kRand)
         h->setValue(static_cast<int>(std::ceil(x + kCaretbreite + 2 * kRand - viewport()->width())));
     QScrollBar* v = verticalScrollBar();
-    if (caret_.zeile < v->value())
-        v->setValue(caret_.zeile);
-    else if (caret_.zeile >= v->value() + ganzSichtbareZeilen())
-        v->setValue(caret_.zeile - ganzSichtbareZeilen() + 1);
+    if (s.zeile < v->value())
+        v->setValue(s.zeile);
+    else if (s.zeile >= v->value() + ganzSichtbareZeilen())
+        v->setValue(s.zeile - ganzSichtbareZeilen() + 1);
+}
+
+QRect Ausgabefeld::zeichenfeld(AusgabefeldStelle s) const {
+    const AusgabefeldZeile& z = text_.zeile(s.zeile);
+    const qreal von = xVon(s);
+    const qreal bis = s.spalte < z.text().size() ? z.x(z.naechsteGrenze(s.spalte), text_.laufweite())
+                                                 : von + text_.laufweite().metrik().horizontalAdvance(u' ');
+    const int links = static_cast<int>(std::floor(von - linkerRand()));
+    const int rechts = static_cast<int>(std::ceil(bis - linkerRand()));
+    return {links, obenVon(s.zeile), std::max(rechts - links, 1), zeilenhoehe()};
+}
+
+std::optional<AusgabefeldStelle> Ausgabefeld::zeichenUnter(QPoint p) const {
+    if (p.y() < kRand) return std::nullopt;
+    const int zeile = verticalScrollBar()->value() + (p.y() - kRand) / zeilenhoehe();
+    if (zeile >= text_.zeilen()) return std::nullopt;
+    const AusgabefeldZeile& z = text_.zeile(zeile);
+    const qreal x = p.x() + linkerRand();
+    if (x < 0 || x >= z.breite()) return std::nullopt;
+    return AusgabefeldStelle{zeile, z.zeichenBei(x, text_.laufweite())};
 }
 
 void Ausgabefeld::resizeEvent(QResizeEvent* e) {

@@ -42,6 +42,20 @@ public:
     // Undo, Redo, Cut, Copy, Paste, Delete and Select All, as they apply now; the caller owns it.
     QMenu* createStandardContextMenu();
 
+    // What the accessibility interface (AusgabefeldZugang) reads and sets.
+    const AusgabefeldText& inhalt() const { return text_; }
+    AusgabefeldStelle caret() const { return caret_; }
+    AusgabefeldStelle anker() const { return anker_; }
+    // Selects from `anker` to `caret` (nothing where they are equal) and scrolls the caret into view.
+    void setzeAuswahl(AusgabefeldStelle anker, AusgabefeldStelle caret);
+    // Scrolls just far enough for the place to be inside the box, clear of the gaps.
+    void zeigeStelle(AusgabefeldStelle s);
+    // The cell of the character behind a place, in the viewport's coordinates: as wide as the
+    // character is drawn, a blank's width for a line break or the text's end, a line high.
+    QRect zeichenfeld(AusgabefeldStelle s) const;
+    // The character under a point of the viewport; none beside or below the lines.
+    std::optional<AusgabefeldStelle> zeichenUnter(QPoint p) const;
+
 public slots:
     void clear();
     // Adds the text as a new line after the last one (as lines, where it holds line breaks).
@@ -93,7 +107,7 @@ private:
     void bewege(Bewegung b, bool markieren);
     void loesche(Bewegung b);
     void setzeCaret(AusgabefeldStelle s, bool markieren);
-    AusgabefeldStelle ersetze(AusgabefeldStelle von, AusgabefeldStelle bis, const QString& neu);
+    void ersetze(AusgabefeldStelle von, AusgabefeldStelle bis, const QString& neu);
     void aendere(AusgabefeldStelle von, AusgabefeldStelle bis, const QString& neu, bool getippt);
     void ersetzeAuswahl(const QString& text, bool getippt = false);
     void entferneAuswahl();
@@ -115,7 +129,9 @@ private:
 
     void nachAenderung();
     void aktualisiereRollbalken();
-    void zeigeCaret();
+    void zeigeCaret() { zeigeStelle(caret_); }
+    void meldeText(qsizetype an, const QString& entfernt, const QString& eingefuegt);
+    void meldeCaret();
     void blinkeNeu();
     void zeichneZeile(QPainter& p, int zeile, qreal links, qreal rechts) const;
     void zeichneAuswahl(QPainter& p, int zeile, qreal links, qreal rechts) const;
@@ -129,4 +145,8 @@ private:
     bool mausZieht_ = false;
     bool caretAn_ = false;
     QBasicTimer blinker_;
+    // The caret and the selection (from, to; none is 0, 0) as offsets, as a screen reader was
+    // last told them.
+    qsizetype gemeldeterCaret_ = 0;
+    std::pair<qsizetype, qsizetype> gemeldeteAuswahl_;
 };

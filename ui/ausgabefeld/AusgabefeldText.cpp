@@ -14,7 +14,8 @@ QStringList zeilenAus(const QString& text) {
     // compares (the two separators are U+2028 and U+2029, one range), rather
     // than a search that stops at the first break (bench/ausgabefeld/README.md).
     unsigned getrennt = 0;
-    for (const char16_t c : std::u16string_view(QStringView(text).utf16(), static_cast<std::size_t>(text.size())))
+    for (const char16_t c :
+         std::u16string_view(QStringView(text).utf16(), static_cast<std::size_t>(text.size())))
         getrennt |= (c == u'\n') | (c == u'\r') | (static_cast<char16_t>(c - QChar::LineSeparator) <= 1);
     if (getrennt == 0) return {text};
     QString t = text;
@@ -25,6 +26,21 @@ QStringList zeilenAus(const QString& text) {
 }
 
 }  // namespace
+
+int wortklasse(QChar c) {
+    if (c.isLetterOrNumber() || c == u'_') return 0;
+    return c.isSpace() ? 1 : 2;
+}
+
+std::pair<qsizetype, qsizetype> wortUm(QStringView zeile, qsizetype bei) {
+    Q_ASSERT(0 <= bei && bei < zeile.size());
+    const int klasse = wortklasse(zeile[bei]);
+    qsizetype von = bei;
+    qsizetype bis = bei;
+    while (von > 0 && wortklasse(zeile[von - 1]) == klasse) --von;
+    while (bis < zeile.size() && wortklasse(zeile[bis]) == klasse) ++bis;
+    return {von, bis};
+}
 
 AusgabefeldText::AusgabefeldText(const QFontMetricsF& metrik) : laufweite_(metrik) { leeren(); }
 
@@ -46,6 +62,21 @@ QString AusgabefeldText::text(AusgabefeldStelle von, AusgabefeldStelle bis) cons
     QString t = zeile(von.zeile).text().sliced(von.spalte);
     for (int i = von.zeile + 1; i < bis.zeile; ++i) t += u'\n' + zeile(i).text();
     return t + u'\n' + zeile(bis.zeile).text().first(bis.spalte);
+}
+
+qsizetype AusgabefeldText::laenge() const { return versatz(ende()); }
+
+qsizetype AusgabefeldText::versatz(AusgabefeldStelle s) const {
+    qsizetype v = s.spalte;
+    for (int i = 0; i < s.zeile; ++i) v += zeile(i).text().size() + 1;
+    return v;
+}
+
+AusgabefeldStelle AusgabefeldText::stelle(qsizetype versatz) const {
+    versatz = std::max<qsizetype>(versatz, 0);
+    int i = 0;
+    while (i + 1 < zeilen() && versatz > zeile(i).text().size()) versatz -= zeile(i++).text().size() + 1;
+    return {i, std::min(versatz, zeile(i).text().size())};
 }
 
 void AusgabefeldText::leeren() {

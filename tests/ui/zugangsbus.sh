@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Runs a command where a screen reader would find it: on a virtual X server,
+# with a session bus of its own and on it the accessibility bus of
+# at-spi2-core, Qt on its xcb platform with its accessibility on whether or
+# not a screen reader has said it listens. Exits with 77, which ctest counts
+# as a skip, where the accessibility bus does not start.
+# Usage: zugangsbus.sh COMMAND [ARGUMENT...]
+set -euo pipefail
+fail() { echo "zugangsbus: $*" >&2; exit 1; }
+
+if [[ ${1:-} != --im-bus ]]; then
+  for tool in Xvfb dbus-run-session dbus-send; do
+    command -v "$tool" >/dev/null || fail "$tool is missing (tools/install-deps installs it)"
+  done
+  # Xvfb picks a free display itself and names it on the descriptor it is given.
+  tmp=$(mktemp -d)
+  mkfifo "$tmp/nummer"
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$tmp/nummer" 2>"$tmp/xvfb.log" &
+  xvfb=$!
+  trap 'kill "$xvfb" 2>/dev/null || true; wait 2>/dev/null; rm -rf "$tmp"' EXIT
+  read -r -t 20 nummer <"$tmp/nummer" || fail "Xvfb did not start: $(cat "$tmp/xvfb.log")"
+  export DISPLAY=:$nummer
+  status=0
+  dbus-run-session -- "$0" --im-bus "$@" || status=$?
+  exit "$status"
+fi
+shift
+
+# The session bus starts the accessibility bus (at-spi-bus-launcher) on the
+# first question for its address.
+if ! adresse=$(timeout 20 dbus-send --session --print-reply=literal --dest=org.a11y.Bus /org/a11y/bus \
+  org.a11y.Bus.GetAddress 2>&1); then
+  echo "zugangsbus: SKIP: the accessibility bus of at-spi2-core did not start: $adresse" >&2
+  exit 77
+fi
+export QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+exec "$@"
