@@ -3,6 +3,7 @@
 #include <new>
 #include <stdexcept>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QMessageBox>
@@ -110,7 +111,7 @@ private slots:
     }
 
     // The real box: error icon, only OK, the message, the application's
-    // title as caption.
+    // title as caption; an alert for a screen reader.
     void dieBox() {
         bool gesehen = false;
         beantworteBox([&gesehen](QMessageBox& box) {
@@ -122,6 +123,12 @@ private slots:
             QCOMPARE(box.buttons().size(), 1);
             QVERIFY(box.button(QMessageBox::Ok));
             QVERIFY(box.isModal());
+            // A screen reader announces an alert and reads the message in it.
+            QAccessibleInterface* alarm = QAccessible::queryAccessibleInterface(&box);
+            QCOMPARE(alarm->role(), QAccessible::AlertMessage);
+            QStringList texte;
+            for (int i = 0; i < alarm->childCount(); ++i) texte << alarm->child(i)->text(QAccessible::Name);
+            QVERIFY2(texte.contains(box.text()), qPrintable(texte.join(u'|')));
         });
         Fehlerbox::zeige(std::make_exception_ptr(LangZahlRechnen::Fehler::bereich()));
         QVERIFY(gesehen);

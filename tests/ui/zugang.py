@@ -1,0 +1,163 @@
+#!/usr/bin/python3
+"""The window as a screen reader reads it, through AT-SPI: the two edits found
+by their names and related to their labels, the seconds related to
+"Rechenzeit", "Rechne" pressed through its accessible action, the four lines
+read back from Ausgabe's accessible text, by lines and whole, as they arrive in
+its text events; then a bad radicand, whose error box is an alert carrying the
+message, closed through its OK button's action.
+
+Runs inside tests/ui/zugangsbus.sh. Usage: zugang.py MIRTABO
+"""
+import re
+import subprocess
+import sys
+import time
+
+import pyatspi
+from gi.repository import GLib
+
+WURZEL = "1,41421356237309504880168872420969807856967187537694"
+KONTROLLE = ("1,99999999999999999999999999999999999999999999999997716560809616"
+             "06813043742880457326381198582670837636")
+FEHLER = "'x' ist kein gültiger Integerwert."
+
+
+def fail(text):
+    print("zugang: " + text, file=sys.stderr)
+    sys.exit(1)
+
+
+def warte(bedingung, was, sekunden=20):
+    """Runs the event loop, which delivers the AT-SPI events, until bedingung holds."""
+    ende = time.monotonic() + sekunden
+    while time.monotonic() < ende:
+        while GLib.MainContext.default().iteration(False):
+            pass
+        wert = bedingung()
+        if wert:
+            return wert
+        time.sleep(0.05)
+    fail("waited %d s in vain for %s" % (sekunden, was))
+
+
+def kinder(knoten):
+    return [knoten.getChildAtIndex(i) for i in range(knoten.childCount)]
+
+
+def finde(knoten, rolle, name):
+    """The first accessible below knoten with this role and name, depth first."""
+    for kind in kinder(knoten):
+        if kind is None:
+            continue
+        if kind.getRole() == rolle and kind.name == name:
+            return kind
+        treffer = finde(kind, rolle, name)
+        if treffer is not None:
+            return treffer
+    return None
+
+
+def beschriftet(knoten):
+    """The names of the accessibles that label knoten."""
+    return [r.getTarget(i).name for r in knoten.getRelationSet()
+            if r.getRelationType() == pyatspi.RELATION_LABELLED_BY for i in range(r.getNTargets())]
+
+
+def druecke(knopf):
+    aktion = knopf.queryAction()
+    namen = [aktion.getName(i) for i in range(aktion.nActions)]
+    if "Press" not in namen:
+        fail("'%s' offers the actions %s, no Press" % (knopf.name, namen))
+    aktion.doAction(namen.index("Press"))
+
+
+def alles(text_knoten):
+    text = text_knoten.queryText()
+    return text.getText(0, -1)
+
+
+def main():
+    programm = subprocess.Popen([sys.argv[1]])
+    try:
+        pruefe()
+    finally:
+        programm.terminate()
+        programm.wait(10)
+
+
+def pruefe():
+    eingefuegt = []
+
+    def hoere(ereignis):
+        if ereignis.source is not None and ereignis.source.name == "Ausgabe":
+            eingefuegt.append((ereignis.detail1, ereignis.any_data))
+
+    pyatspi.Registry.registerEventListener(hoere, "object:text-changed:insert")
+
+    desktop = pyatspi.Registry.getDesktop(0)
+
+    def fenster():
+        for anwendung in kinder(desktop):
+            if anwendung is not None and anwendung.name == "mirtabo":
+                f = finde(anwendung, pyatspi.ROLE_FILLER, "Mirtabo") or finde(anwendung, pyatspi.ROLE_FRAME, "Mirtabo")
+                if f is not None and finde(f, pyatspi.ROLE_PUSH_BUTTON, "Rechne") is not None:
+                    return anwendung, f
+        return None
+
+    anwendung, haupt = warte(fenster, "the window Mirtabo on the accessibility bus")
+
+    edits = {}
+    for name, anfang in (("Radikand", "2"), ("Nachkommastellen", "23")):
+        edit = finde(haupt, pyatspi.ROLE_TEXT, name)
+        if edit is None:
+            fail("no edit named '%s'" % name)
+        if beschriftet(edit) != [name]:
+            fail("the edit '%s' is labelled by %s" % (name, beschriftet(edit)))
+        if alles(edit) != anfang:
+            fail("the edit '%s' holds '%s', not '%s'" % (name, alles(edit), anfang))
+        edits[name] = edit
+    knopf = finde(haupt, pyatspi.ROLE_PUSH_BUTTON, "Rechne")
+    ausgabe = finde(haupt, pyatspi.ROLE_TEXT, "Ausgabe")
+    if ausgabe is None:
+        fail("no text named 'Ausgabe'")
+    zustand = ausgabe.getState()
+    if not (zustand.contains(pyatspi.STATE_MULTI_LINE) and zustand.contains(pyatspi.STATE_EDITABLE)):
+        fail("Ausgabe is not an editable multi-line text")
+    sekunden = [k for k in kinder(haupt) if k.getRole() == pyatspi.ROLE_LABEL and beschriftet(k) == ["Rechenzeit"]]
+    if len(sekunden) != 1 or sekunden[0].name != " 0,00 sek.":
+        fail("no label ' 0,00 sek.' labelled by 'Rechenzeit': %s" % [s.name for s in sekunden])
+
+    # A run of 50 places.
+    edits["Nachkommastellen"].queryEditableText().setTextContents("50")
+    druecke(knopf)
+    erwartet = ["Wurzel=", WURZEL, "Kontrolle=", KONTROLLE]
+    warte(lambda: alles(ausgabe) == "\n".join(erwartet), "the four lines in Ausgabe, which holds '%s'" % alles(ausgabe))
+    text = ausgabe.queryText()
+    versatz = 0
+    for zeile in erwartet:
+        gelesen, von, bis = text.getTextAtOffset(versatz + len(zeile) // 2, pyatspi.TEXT_BOUNDARY_LINE_START)
+        ende = versatz + len(zeile) + (0 if zeile is erwartet[-1] else 1)
+        if gelesen.rstrip("\n") != zeile or (von, bis) != (versatz, ende):
+            fail("line at %d reads '%s' (%d..%d), not '%s'" % (versatz, gelesen, von, bis, zeile))
+        versatz = ende
+    warte(lambda: "".join(t for _, t in eingefuegt) == "\n".join(erwartet),
+          "the four lines in Ausgabe's text events, which brought %s" % eingefuegt)
+    if not re.fullmatch(r"\d+[.,]\d\d sek\.", sekunden[0].name):
+        fail("the seconds read '%s'" % sekunden[0].name)
+
+    # A bad radicand: the error box is an alert titled Mirtabo that holds the message.
+    edits["Radikand"].queryEditableText().setTextContents("1x")
+    druecke(knopf)
+    alarm = warte(lambda: finde(anwendung, pyatspi.ROLE_ALERT, "Mirtabo"), "an alert titled Mirtabo")
+    if finde(alarm, pyatspi.ROLE_LABEL, FEHLER) is None:
+        fail("the alert holds %s, not the message %s" % ([k.name for k in kinder(alarm)], FEHLER))
+    druecke(warte(lambda: finde(alarm, pyatspi.ROLE_PUSH_BUTTON, "OK"), "the alert's OK button"))
+    warte(lambda: finde(anwendung, pyatspi.ROLE_ALERT, "Mirtabo") is None, "the alert to close")
+    if alles(ausgabe) != "":
+        fail("after the error Ausgabe holds '%s'" % alles(ausgabe))
+    print("zugang: edits named by their labels, seconds related to Rechenzeit, Rechne pressed by its action, "
+          "the four lines read by line and from the text events, the error an alert with its message")
+
+
+if __name__ == "__main__":
+    main()
