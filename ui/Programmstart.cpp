@@ -113,6 +113,7 @@ Startwache::~Startwache() {
 
 bool richteEin(QApplication& anwendung) {
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Mirtabo"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.example.mirtabo"));
     auto* qtTexte = new QTranslator(&anwendung);
     if (!qtTexte->load(QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         delete qtTexte;

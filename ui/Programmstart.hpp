@@ -34,8 +34,9 @@ public:
 };
 
 // Qt's own German texts (the edits' context menus, the error box's button),
-// whatever the user's language, and "Mirtabo" as the application's title,
-// which the error box carries. Without the translation the texts stay
+// whatever the user's language, "Mirtabo" as the application's title,
+// which the error box carries, and the name of the desktop entry, by which a
+// Wayland desktop finds the window's icon and name. Without the translation the texts stay
 // English and the program starts all the same; the result says whether it
 // was found.
 bool richteEin(QApplication& anwendung);
