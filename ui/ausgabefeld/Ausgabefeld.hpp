@@ -20,6 +20,9 @@ class QMenu;
 // million digits, and QPlainTextEdit shapes and lays out every glyph of both. This box keeps each
 // line as its text with a sparse table of x offsets (AusgabefeldZeile) and lays out and paints
 // only the pieces that reach into the box. Figures of both: bench/ausgabefeld/README.md.
+//
+// A screen reader reads it through AusgabefeldZugang, whose factory the first box installs; the
+// box reports its changes to it only while one listens (QAccessible::isActive()).
 class Ausgabefeld : public QAbstractScrollArea {
     Q_OBJECT
 
