@@ -2,123 +2,18 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <bit>
 #include <cassert>
-#include <memory>
-#include <mutex>
 #include <utility>
 #include <vector>
 
 #include "Faeden.hpp"
+#include "NttPlan.hpp"
 #include "Parallel.hpp"
 #include "Schwellen.hpp"
 
 namespace LangZahlRechnen::Kern::Ntt {
 namespace {
-
-// Factors of a level that one thread computes at a time.
-constexpr std::size_t kStufenStueck = std::size_t{1} << 14;
-
-// Twiddle factors of one prime up to some length, grown on demand, each level
-// in a block of its own that never moves, the long levels on all threads.
-// Any number of threads read the levels at once: a level is written before
-// its release through stufen_ and never again, and one lock orders the
-// threads that grow the table.
-class Tafel {
-public:
-    explicit Tafel(const Primzahl& p) : p_(p) {}
-    Tafel(const Tafel&) = delete;
-    Tafel& operator=(const Tafel&) = delete;
-
-    // Levels up to n/2.
-    const Drehfaktoren& fuer(std::size_t laenge) {
-        if (stufen_.load(std::memory_order_acquire) < laenge / 2) {
-            std::lock_guard sperre(wachsen_);
-            while (stufen_.load(std::memory_order_relaxed) < laenge / 2) wachse();
-        }
-        return tafel_;
-    }
-
-    // What fuer(laenge) adds: levels h up to n/2 hold 2h - 1 factors and as
-    // many companions.
-    std::size_t neueBytes(std::size_t laenge) const noexcept {
-        const std::size_t da = stufen_.load(std::memory_order_acquire), bis = laenge / 2;
-        const auto werte = [](std::size_t h) { return h == 0 ? 0 : 2 * h - 1; };
-        return bis > da ? 2 * sizeof(std::uint32_t) * (werte(bis) - werte(da)) : 0;
-    }
-
-private:
-    // The next level h: w_{2h}^(2i) = w_h^i is in the level below, and
-    // w_{2h}^(2i+1) = w_h^i w_{2h} takes one product (Shoup, no division).
-    void wachse() {
-        const std::size_t oben = stufen_.load(std::memory_order_relaxed);
-        const std::size_t h = oben == 0 ? 1 : 2 * oben;
-        const std::size_t index = std::countr_zero(h);
-        Block w = neuerBlock(h), ws = neuerBlock(h);
-        if (h == 1) {
-            w[0] = 1;
-            ws[0] = shoupBarrett(1);
-        } else {
-            const Konstante faktor(p_.einheitswurzel(2 * h), p_.p);
-            const Stufe& unten = tafel_.stufen[index - 1];
-            const std::size_t stuecke = std::max<std::size_t>(1, h / 2 / kStufenStueck);
-            jedes(stuecke, h / 2 >= kLinearParallelAb ? faeden() : 1, [&](std::size_t k) {
-                for (std::size_t i = k * (h / 2) / stuecke; i < (k + 1) * (h / 2) / stuecke; ++i) {
-                    w[2 * i] = unten.w[i];
-                    ws[2 * i] = unten.ws[i];
-                    w[2 * i + 1] = mal(unten.w[i], faktor);
-                    ws[2 * i + 1] = shoupBarrett(w[2 * i + 1]);
-                }
-            });
-        }
-        tafel_.stufen[index] = {w.get(), ws.get()};
-        bloecke_[index] = {std::move(w), std::move(ws)};
-        stufen_.store(h, std::memory_order_release);
-    }
-
-    std::uint32_t mal(std::uint32_t x, Konstante k) const {
-        const auto q = static_cast<std::uint32_t>((std::uint64_t{x} * k.ws) >> 32);
-        const std::uint32_t r = x * k.w - q * p_.p;
-        return r >= p_.p ? r - p_.p : r;
-    }
-
-    // floor(w 2^32 / p) from the estimate with m = floor(2^64 / p), which is
-    // at most 1 too small.
-    std::uint32_t shoupBarrett(std::uint32_t w) const {
-        const std::uint64_t x = std::uint64_t{w} << 32;
-        auto q = static_cast<std::uint64_t>((static_cast<unsigned __int128>(x) * barrett_) >> 64);
-        if (x - q * p_.p >= p_.p) ++q;
-        return static_cast<std::uint32_t>(q);
-    }
-
-    // A level's factors, apart from the block cache: they stay for the life of
-    // the process.
-    struct GibDauerblock {
-        void operator()(std::uint32_t* block) const noexcept { gibDauerblock(block); }
-    };
-    using Block = std::unique_ptr<std::uint32_t[], GibDauerblock>;
-    static Block neuerBlock(std::size_t n) {
-        return Block(static_cast<std::uint32_t*>(nimmDauerblock(n * sizeof(std::uint32_t))));
-    }
-    struct Stufenbloecke {
-        Block w, ws;
-    };
-
-    Primzahl p_;
-    std::uint64_t barrett_ = ~std::uint64_t{0} / p_.p;
-    std::atomic<std::size_t> stufen_{0};  // the highest level there
-    std::mutex wachsen_;
-    Drehfaktoren tafel_{};
-    std::array<Stufenbloecke, kMaxLog> bloecke_;
-};
-
-std::array<Tafel, 3>& tafeln() {
-    static std::array<Tafel, 3> t = {Tafel(kPrimzahlen[0]), Tafel(kPrimzahlen[1]), Tafel(kPrimzahlen[2])};
-    return t;
-}
-
-const Drehfaktoren& drehfaktoren(std::size_t prim, std::size_t laenge) { return tafeln()[prim].fuer(laenge); }
 
 // Spreading a transform over threads (from kNttParallelAb on, Schwellen.hpp):
 // the upper stages run by ranges of kStueck values and the blocks of at most
@@ -146,28 +41,6 @@ unsigned faedenFuer(std::size_t laenge) {
 }
 
 namespace {
-
-// Transforms longer than 2^23 (Good 1958; Agarwal and Cooley 1977): for c odd
-// and m a power of two, the map k -> (k mod c, k mod m) is a bijection of
-// Z/(cm) onto Z/c x Z/m (Chinese remainder theorem), and X -> u v maps
-// Z[X]/(X^cm - 1) onto Z[u, v]/(u^c - 1, v^m - 1), since X^k = u^(k mod c)
-// v^(k mod m). So a cyclic convolution of length cm is one of c rows of
-// length m in v, taken as polynomials in u modulo u^c - 1: coefficient k goes
-// to row k mod c, column k mod m; the rows take the transform of length m,
-// their values at each column j are multiplied as polynomials in u (by
-// Karatsuba's split, Rechenwerk::faltung), and the inverse transforms of the
-// rows give the coefficients back at the same places. No twiddle factors join
-// the two dimensions, which is why the rows need no longer roots of unity.
-struct Form {
-    std::size_t laenge, zeilen, spalten, abstand,
-        block;  // c m, c, m, row and prime apart
-    explicit Form(std::size_t l)
-        : laenge(l),
-          zeilen(l >> std::countr_zero(l)),
-          spalten(l / zeilen),
-          abstand(zeilenAbstand(l)),
-          block(primBlock(l)) {}
-};
 
 // The primes whose rows a pass takes: all three, their planes primBlock
 // apart, or one alone.
@@ -804,17 +677,6 @@ void einmal(std::span<Limb> out, std::span<const Limb> x, const std::uint32_t* y
     zusammensetzen(out, r, w.data(), e == Ergebnis::Exakt ? out.size() - 1 : out.size(), form, e, f);
 }
 
-// The cost of a product at length c m relative to others, in nanoseconds:
-// per value about 1 ns for each of the log2 m stages of the transforms and 2 ns
-// for each of the c products of the pointwise step.
-//   Measured 2026-12-30, AMD EPYC Zen 3, AVX2, one core of 15 shared with other
-//   work, g++ 12 -O3: kernel-bench --benchmark_filter='zeilenQuadrat'
-//   --benchmark_repetitions=3 (ns per value at m = 2^18: c = 1: 18, 3: 23, 5:
-//   38, 9: 44, 17: 60, 31: 82)
-std::size_t kosten(std::size_t c, std::size_t m) {
-    return c * m * (static_cast<std::size_t>(std::countr_zero(m)) + 2 * c);
-}
-
 }  // namespace
 
 const Rechenwerk& standardRechenwerk() {
@@ -824,34 +686,6 @@ const Rechenwerk& standardRechenwerk() {
 #else
     return kSkalar;
 #endif
-}
-
-bool istLaenge(std::size_t laenge, const Rechenwerk& r) {
-    if (laenge == 0) return false;
-    const Form form(laenge);
-    return form.zeilen <= kMaxZeilen && form.spalten >= r.mindestlaenge && form.spalten <= kMaxZeile;
-}
-
-std::size_t laengeFuer(std::size_t n, const Rechenwerk& r) {
-    assert(n <= kMaxLaenge);
-    const std::size_t zweier = std::max(std::bit_ceil(n), r.mindestlaenge);
-    if (zweier <= kNttZeilenAb) return zweier;
-    std::size_t beste = 0;
-    for (std::size_t c = 1; c <= kMaxZeilen; c += 2) {
-        const std::size_t m = std::max(std::bit_ceil((n + c - 1) / c), r.mindestlaenge);
-        if (m > kMaxZeile) continue;
-        if (beste == 0 || kosten(c, m) < kosten(Form(beste).zeilen, Form(beste).spalten)) beste = c * m;
-    }
-    return beste;
-}
-
-std::size_t spektrumBytes(std::size_t n) { return 3 * sizeof(std::uint32_t) * primBlock(laengeFuer(n)); }
-
-std::size_t neueTafelBytes(std::size_t laenge) {
-    const std::size_t spalten = Form(laenge).spalten;
-    std::size_t bytes = 0;
-    for (const Tafel& t : tafeln()) bytes += t.neueBytes(spalten);
-    return bytes;
 }
 
 Spektrum::Spektrum(std::span<const Limb> x, std::size_t laenge, const Rechenwerk& r)
