@@ -14,7 +14,7 @@
 namespace LangZahlRechnen::Kern::Ntt {
 
 // The transform lengths: c m with m a power of two from the Rechenwerk's
-// smallest length up to 2^23 and c odd, at most kMaxZeilen (Ntt.cpp).
+// smallest length up to 2^23 and c odd, at most kMaxZeilen (NttLaenge.cpp).
 inline constexpr std::size_t kMaxZeile = std::size_t{1} << kMaxLog;
 inline constexpr std::size_t kMaxLaenge = kMaxZeilen * kMaxZeile;
 bool istLaenge(std::size_t laenge, const Rechenwerk& r = standardRechenwerk());

@@ -45,45 +45,32 @@ std::size_t schrittVon(std::size_t n) { return n / 16 >= kBlockGrenze / 2 ? 16 :
 // Runs of a pass of radix 16 that stay in the cache: 16 of 2^11 values, 128 KiB.
 constexpr std::size_t kSechzehnStueck = std::size_t{1} << 11;
 
-// Block `laenge` long of row `zeile` of prime `prim`, at `werte`.
+// A block `laenge` long of row `zeile` of the prime p with its twiddle
+// factors t, at `werte`.
 struct Block {
     std::uint32_t* werte;
-    std::size_t laenge, zeile, prim;
+    std::size_t laenge, zeile;
+    const Primzahl& p;
+    const Drehfaktoren& t;
 };
 
-// Where a first stage finds the values of x at row `zeile`, columns j0 + i
-// abstand + [0, j1 - j0) for i < teile: value i abstand + j at von[i
-// vonAbstand + j - j0]. In x itself where it holds them as they are (one row,
-// none past its end), else copied into puffer, puffer.size() / teile apart.
-struct Quelle {
-    const std::uint32_t* von;
-    std::size_t vonAbstand;
-};
-Quelle quelleFuer(const Verteilung& x, std::size_t zeile, std::size_t j0, std::size_t j1, std::size_t teile,
-                  std::size_t abstand, std::span<std::uint32_t> puffer) {
-    const std::size_t pufferAbstand = puffer.size() / teile;
-    assert(j1 - j0 <= pufferAbstand);
-    if (x.einzeilig() && j1 + (teile - 1) * abstand <= x.limbs().size())
-        return {x.limbs().data() + j0, abstand};
-    for (std::size_t i = 0; i < teile; ++i)
-        x.hole(puffer.data() + i * pufferAbstand, zeile, j0 + i * abstand, j1 + i * abstand);
-    return {puffer.data(), pufferAbstand};
+// Block b of length n of unit e of `primen` in the planes at w.
+Block blockVon(const Plan& plan, std::uint32_t* w, Primen primen, std::size_t e, std::size_t b,
+               std::size_t n) {
+    const std::size_t i = primen.prim(e, plan.form);
+    return {w + e * plan.form.abstand + b * n, n, e % plan.form.zeilen, kPrimzahlen[i], plan.tafel(i)};
 }
 
 // The forward pass of radix 16 on a block for j0 <= j < j1; with x, the
 // values come from x's row rather than the block (vorwaertsOben).
-void sechzehnVorwaerts(const Plan& plan, const Block& block, std::size_t j0, std::size_t j1,
+void sechzehnVorwaerts(const Rechenwerk& r, const Block& block, std::size_t j0, std::size_t j1,
                        const Verteilung* x) {
-    const Rechenwerk& r = plan.rechenwerk;
-    const Primzahl& p = kPrimzahlen[block.prim];
-    const Drehfaktoren& t = plan.tafel(block.prim);
-    const std::size_t q = block.laenge / 16, l = kSechzehnStueck;
-    std::uint32_t* w = block.werte;
+    const auto& [w, n, zeile, p, t] = block;
+    const std::size_t q = n / 16, l = kSechzehnStueck;
     alignas(64) std::array<std::uint32_t, 16 * kSechzehnStueck> puffer;
     for (std::size_t von = j0; von < j1; von += l) {
         const std::size_t bis = std::min(j1, von + l);
-        const Quelle quelle =
-            x != nullptr ? quelleFuer(*x, block.zeile, von, bis, 16, q, puffer) : Quelle{w + von, q};
+        const Quelle quelle = x != nullptr ? x->quelle(zeile, von, bis, 16, q, puffer) : Quelle{w + von, q};
         // Half widths n/2 and n/4: the values (s + 4i) q + j, i < 4, for each s.
         for (std::size_t s = 0; s < 4; ++s)
             r.vierVorwaerts(puffer.data() + s * l, 4 * l, quelle.von + s * quelle.vonAbstand,
@@ -95,12 +82,9 @@ void sechzehnVorwaerts(const Plan& plan, const Block& block, std::size_t j0, std
 }
 
 // The inverse pass of radix 16, the same stages the other way.
-void sechzehnRueckwaerts(const Plan& plan, const Block& block, std::size_t j0, std::size_t j1) {
-    const Rechenwerk& r = plan.rechenwerk;
-    const Primzahl& p = kPrimzahlen[block.prim];
-    const Drehfaktoren& t = plan.tafel(block.prim);
-    const std::size_t q = block.laenge / 16, l = kSechzehnStueck;
-    std::uint32_t* w = block.werte;
+void sechzehnRueckwaerts(const Rechenwerk& r, const Block& block, std::size_t j0, std::size_t j1) {
+    const auto& [w, n, zeile, p, t] = block;
+    const std::size_t q = n / 16, l = kSechzehnStueck;
     alignas(64) std::array<std::uint32_t, 16 * kSechzehnStueck> puffer;
     for (std::size_t von = j0; von < j1; von += l) {
         const std::size_t bis = std::min(j1, von + l);
@@ -158,7 +142,7 @@ Restbloecke vorwaertsOben(const Plan& plan, std::uint32_t* w, bool obenNull, Pri
                        const std::size_t i = primen.prim(e, form);
                        alignas(64) std::array<std::uint32_t, kStueck> puffer;
                        const Quelle q =
-                           x != nullptr ? quelleFuer(*x, 0, j0, j1, 1, 0, puffer) : Quelle{w + e * a + j0, 0};
+                           x != nullptr ? x->quelle(0, j0, j1, 1, 0, puffer) : Quelle{w + e * a + j0, 0};
                        r.obenNullStufe(w + e * a, q.von, h, j0, j1, kPrimzahlen[i], plan.tafel(i));
                    });
         n = h, bloecke = 2, obenNull = false, x = nullptr;
@@ -167,17 +151,16 @@ Restbloecke vorwaertsOben(const Plan& plan, std::uint32_t* w, bool obenNull, Pri
         const std::size_t schritt = schrittVon(n), teil = n / schritt;
         inStuecken(primen.einheiten(form), bloecke, teil, plan.faeden, form.zeilen,
                    [&](std::size_t e, std::size_t b, std::size_t j0, std::size_t j1) {
-                       const Block block{w + e * a + b * n, n, e % form.zeilen, primen.prim(e, form)};
+                       const Block block = blockVon(plan, w, primen, e, b, n);
                        if (schritt == 16) {
-                           sechzehnVorwaerts(plan, block, j0, j1, x);
+                           sechzehnVorwaerts(r, block, j0, j1, x);
                            return;
                        }
                        alignas(64) std::array<std::uint32_t, 4 * kStueck> puffer;
-                       const Quelle quelle = x != nullptr
-                                                 ? quelleFuer(*x, block.zeile, j0, j1, 4, teil, puffer)
-                                                 : Quelle{block.werte + j0, teil};
+                       const Quelle quelle = x != nullptr ? x->quelle(block.zeile, j0, j1, 4, teil, puffer)
+                                                          : Quelle{block.werte + j0, teil};
                        r.vierVorwaerts(block.werte + j0, teil, quelle.von, quelle.vonAbstand, teil, j0, j1,
-                                       kPrimzahlen[block.prim], plan.tafel(block.prim));
+                                       block.p, block.t);
                    });
         n = teil, bloecke *= schritt, x = nullptr;
     }
@@ -208,17 +191,16 @@ void rueckwaertsOben(const Plan& plan, std::uint32_t* w) {
     for (std::size_t l = form.spalten; l > plan.rueckwaertsBlock; l /= schrittVon(l)) laengen[paesse++] = l;
     for (; paesse > 0; --paesse) {
         const std::size_t l = laengen[paesse - 1], schritt = schrittVon(l), teil = l / schritt;
-        inStuecken(
-            primen.einheiten(form), form.spalten / l, teil, plan.faeden, form.zeilen,
-            [&](std::size_t e, std::size_t b, std::size_t j0, std::size_t j1) {
-                const Block block{w + e * form.abstand + b * l, l, e % form.zeilen, primen.prim(e, form)};
-                if (schritt == 16) {
-                    sechzehnRueckwaerts(plan, block, j0, j1);
-                } else {
-                    plan.rechenwerk.vierRueckwaerts(block.werte + j0, teil, block.werte + j0, teil, teil, j0,
-                                                    j1, kPrimzahlen[block.prim], plan.tafel(block.prim));
-                }
-            });
+        inStuecken(primen.einheiten(form), form.spalten / l, teil, plan.faeden, form.zeilen,
+                   [&](std::size_t e, std::size_t b, std::size_t j0, std::size_t j1) {
+                       const Block block = blockVon(plan, w, primen, e, b, l);
+                       if (schritt == 16) {
+                           sechzehnRueckwaerts(plan.rechenwerk, block, j0, j1);
+                       } else {
+                           plan.rechenwerk.vierRueckwaerts(block.werte + j0, teil, block.werte + j0, teil,
+                                                           teil, j0, j1, block.p, block.t);
+                       }
+                   });
     }
 }
 

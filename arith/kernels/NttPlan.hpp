@@ -93,6 +93,13 @@ void inStuecken(std::size_t einheiten, std::size_t bloecke, std::size_t breite, 
     inStuecken(einheiten, bloecke, breite, f, 1, schritt);
 }
 
+// Where a pass finds its values: value i abstand + j of a range j0 <= j < j1
+// at von[i vonAbstand + j - j0].
+struct Quelle {
+    const std::uint32_t* von;
+    std::size_t vonAbstand;
+};
+
 // Where the limbs of a factor go in the rows (NttVerteilung.cpp). Limbs are
 // below 10^9 < 2p, a residue for every prime.
 class Verteilung {
@@ -100,16 +107,19 @@ public:
     // form outlives the Verteilung.
     Verteilung(std::span<const Limb> x, const Form& form);
 
-    std::span<const Limb> limbs() const noexcept { return x_; }
-    // One row: row 0 holds the limbs as they are.
-    bool einzeilig() const noexcept { return form_.zeilen == 1; }
-
     // ziel[j - j0] := row r at column j for j0 <= j < j1.
     void hole(std::uint32_t* ziel, std::size_t r, std::size_t j0, std::size_t j1) const;
 
     // ziel[r breite + j - j0] := row r at column j, for every row r and j0 <=
     // j < j1, j1 - j0 <= breite.
     void kachel(std::uint32_t* ziel, std::size_t breite, std::size_t j0, std::size_t j1) const;
+
+    // The values of row `zeile` at columns j0 + i abstand + [0, j1 - j0), i <
+    // teile, for a first stage: in x itself where it holds them as they are
+    // (one row, none past its end), else copied into puffer, puffer.size() /
+    // teile apart, which must hold j1 - j0.
+    Quelle quelle(std::size_t zeile, std::size_t j0, std::size_t j1, std::size_t teile, std::size_t abstand,
+                  std::span<std::uint32_t> puffer) const;
 
 private:
     std::span<const Limb> x_;

@@ -7,9 +7,10 @@
 // p1 * p2 * p3 > 7.89 * 10^26. A row of the transform is at most 2^23 long,
 // the largest power of two that divides every p_i - 1 (no three primes below
 // 2^30 share 2^24); longer transforms are c such rows, c odd and at most 31
-// (Ntt.cpp), and 31 * 2^23 * (10^9 - 1)^2 < 2.61 * 10^26: for every length up
-// to 31 * 2^23 the residues modulo the three primes determine each coefficient
-// exactly (Chinese remainder theorem), with a factor of 3 to spare.
+// (istLaenge, NttLaenge.cpp), and 31 * 2^23 * (10^9 - 1)^2 < 2.61 * 10^26:
+// for every length up to 31 * 2^23 the residues modulo the three primes
+// determine each coefficient exactly (Chinese remainder theorem), with a
+// factor of 3 to spare.
 #pragma once
 
 #include <array>

@@ -144,7 +144,7 @@ public:
     // from von[i vonAbstand + j - j0] and written to nach[i nachAbstand + j -
     // j0]: in place both are the block's x + j0 with the distance q, but a
     // pass may read the values from the limbs, or from and into a piece of
-    // the block held in the cache (Ntt.cpp).
+    // the block held in the cache (NttPaesse.cpp).
     static void radix4Vorwaerts(const Ops& o, std::uint32_t* nach, std::size_t nachAbstand,
                                 const std::uint32_t* von, std::size_t vonAbstand, std::size_t q,
                                 std::size_t j0, std::size_t j1, const Drehfaktoren& t) {
@@ -272,12 +272,12 @@ constexpr std::size_t laengstesBlatt(bool quadrat) {
 // starts with its first product rather than with a zero the vector additions
 // would not fold; a square (quadrat, b = a) takes each product a_i a_j, i < j,
 // once and doubles the sum. The bounds are plain conditionals: std::min's
-// references leave them unknown under the sanitizers, whose build then
-// unrolls loops of unknown length (minutes for this file instead of seconds).
-// a, b and out are always the callers' own arrays of Summe, never null and
-// aligned: the sanitizers' null and alignment checks of each of the n^2 reads
-// would double the build of NttAvx2.cpp under them (35 s against 19 s);
-// AddressSanitizer still checks every access.
+// references leave them unknown under the sanitizers, whose build would then
+// unroll loops of unknown length. a, b and out are always the callers' own
+// arrays of Summe, never null and aligned, so the sanitizers' null and
+// alignment checks of each of the n^2 reads, which would lengthen the build
+// of NttAvx2.cpp under them most, are left out; AddressSanitizer still checks
+// every access.
 template <class Ops, std::size_t n, bool quadrat>
 __attribute__((no_sanitize("alignment", "null"))) void schulprodukt(const typename Ops::Summe* a,
                                                                     const typename Ops::Summe* b,

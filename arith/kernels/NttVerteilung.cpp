@@ -76,6 +76,16 @@ void Verteilung::kachel(std::uint32_t* ziel, std::size_t breite, std::size_t j0,
     }
 }
 
+Quelle Verteilung::quelle(std::size_t zeile, std::size_t j0, std::size_t j1, std::size_t teile,
+                          std::size_t abstand, std::span<std::uint32_t> puffer) const {
+    const std::size_t pufferAbstand = puffer.size() / teile;
+    assert(j1 - j0 <= pufferAbstand);
+    if (form_.zeilen == 1 && j1 + (teile - 1) * abstand <= x_.size()) return {x_.data() + j0, abstand};
+    for (std::size_t i = 0; i < teile; ++i)
+        hole(puffer.data() + i * pufferAbstand, zeile, j0 + i * abstand, j1 + i * abstand);
+    return {puffer.data(), pufferAbstand};
+}
+
 namespace {
 
 // Values of several rows that setze takes at once: 32 KiB, in the core's
@@ -167,89 +177,14 @@ public:
     const std::vector<std::uint64_t>& weiter() const noexcept { return weiter_; }
 
     // The pieces of column block b.
-    void spaltenblock(std::size_t b) {
-        const std::size_t c = form_.zeilen, m = form_.spalten, breite = breite_;
-        if (c == 1) {
-            // Columns -k mod m of one row: a run downward from m - anfang, after
-            // column 0 for the piece that starts at 0.
-            alignas(64) std::array<std::uint32_t, 3 * kBlock> rz;
-            const std::size_t anfang = b * breite;
-            for (std::size_t i = 0; i < 3; ++i) {
-                const std::uint32_t* ebene = z_ + i * form_.block;
-                std::uint32_t* ziel = rz.data() + i * kBlock;
-                const std::size_t erste = anfang == 0 ? 1 : 0;
-                if (erste == 1) ziel[0] = ebene[0];
-                const std::uint32_t* oben = ebene + (m - anfang);
-                for (std::size_t j = erste; j < breite; ++j) ziel[j] = *(oben - j);
-            }
-            stueck(rz.data(), kBlock, anfang);
-            return;
-        }
-        // Piece t holds the coefficients t m + b B + j, j < B, at row (r_t + j)
-        // mod c, r_t = (t m + b B) mod c, column (m - b B - j) mod m: across the
-        // pieces, the same B columns of the c rows of every plane, each read
-        // in one sweep. Value j of row r goes to diagonal (r - j) mod c, the
-        // piece whose r_t that is, and the c diagonals of a plane lie in the cache.
-        alignas(64) std::array<std::uint32_t, 3 * kZeilenWerte> diagonalen;
-        // Column (m - b B - j) mod m for j < B: column 0, then a run downward
-        // from m - 1 for the first block, a run downward from m - b B for the
-        // others.
-        const std::size_t oben = m - b * breite;
-        for (std::size_t e = 0; e < 3 * c; ++e) {
-            const std::size_t i = e / c, r = e % c;
-            const std::uint32_t* zeile = z_ + i * form_.block + r * form_.abstand;
-            std::uint32_t* ebene = diagonalen.data() + i * c * breite;
-            for (std::size_t s = 0, d = r; s < std::min(c, breite); ++s, d = d == 0 ? c - 1 : d - 1) {
-                std::uint32_t* ziel = ebene + d * breite;
-                for (std::size_t j = s; j < breite; j += c) ziel[j] = zeile[(oben - j) & (m - 1)];
-            }
-            // The same row of the next block, this thread's next, into the
-            // second cache meanwhile: the processor's stream prefetchers do not
-            // follow 3 c runs at once.
-            if (oben > breite) {
-                for (std::size_t j = 0; j < breite; j += 16)
-                    __builtin_prefetch(zeile + oben - breite - j - 1, 0, 1);
-            }
-        }
-        for (std::size_t t = 0; t < c; ++t) {
-            const std::size_t anfang = t * m + b * breite;
-            if (anfang < n_) stueck(diagonalen.data() + anfang % c * breite, c * breite, anfang);
-        }
-    }
+    void spaltenblock(std::size_t b);
 
 private:
     // The limbs of the coefficients c_k, anfang <= k < min(n, anfang + B) (a
     // piece), into out[k] from their residues rz (B values of each prime,
     // `abstand` apart), with no carry coming in; what passes on to the limb
     // above goes to weiter_[anfang / B].
-    void stueck(const std::uint32_t* rz, std::size_t abstand, std::size_t anfang) {
-        alignas(64) std::array<std::uint32_t, kBlock> x1, k2, k3;
-        rechenwerk_.garner(garner_, rz, abstand, breite_, x1.data(), k2.data(), k3.data());
-        // w_k = lo_k + hi_(k-1) < 1.8e18 + 8e17, then v = w_k + uebertrag < 2^64
-        // with uebertrag < 2.6e9.
-        const std::size_t n = std::min(n_, anfang + breite_) - anfang, je = n / kKetten;
-        alignas(64) std::array<std::uint64_t, kBlock> w;
-        const auto lo = [&](std::size_t j) {
-            return x1[j] + std::uint64_t{Garner::p1} * k2[j] + std::uint64_t{Garner::P0} * k3[j];
-        };
-        w[0] = lo(0);
-        for (std::size_t j = 1; j < n; ++j) w[j] = lo(j) + std::uint64_t{Garner::P1} * k3[j - 1];
-        const std::span<Limb> limbs(out_ + anfang, n);
-        std::array<std::uint64_t, kKetten> uebertrag{};
-        const auto limb = [&](std::size_t s, std::size_t j) {
-            const std::uint64_t v = w[j] + uebertrag[s];
-            limbs[j] = static_cast<Limb>(v % kBasis);
-            uebertrag[s] = v / kBasis;
-        };
-        for (std::size_t j = 0; j < je; ++j) {
-            for (std::size_t s = 0; s < kKetten; ++s) limb(s, s * je + j);
-        }
-        for (std::size_t j = kKetten * je; j < n; ++j) limb(kKetten - 1, j);
-        // Chain s ends below part s + 1, which takes its carry.
-        std::uint64_t weiter = uebertrag[kKetten - 1] + Garner::P1 * k3[n - 1];
-        for (std::size_t s = 0; s + 1 < kKetten; ++s) weiter += addiereAb(limbs, (s + 1) * je, uebertrag[s]);
-        weiter_[anfang / breite_] = weiter;
-    }
+    void stueck(const std::uint32_t* rz, std::size_t abstand, std::size_t anfang);
 
     const Form& form_;
     const Rechenwerk& rechenwerk_;
@@ -259,6 +194,85 @@ private:
     std::size_t n_, breite_;
     std::vector<std::uint64_t> weiter_;
 };
+
+void Zusammensetzung::spaltenblock(std::size_t b) {
+    const std::size_t c = form_.zeilen, m = form_.spalten, breite = breite_;
+    if (c == 1) {
+        // Columns -k mod m of one row: a run downward from m - anfang, after
+        // column 0 for the piece that starts at 0.
+        alignas(64) std::array<std::uint32_t, 3 * kBlock> rz;
+        const std::size_t anfang = b * breite;
+        for (std::size_t i = 0; i < 3; ++i) {
+            const std::uint32_t* ebene = z_ + i * form_.block;
+            std::uint32_t* ziel = rz.data() + i * kBlock;
+            const std::size_t erste = anfang == 0 ? 1 : 0;
+            if (erste == 1) ziel[0] = ebene[0];
+            const std::uint32_t* oben = ebene + (m - anfang);
+            for (std::size_t j = erste; j < breite; ++j) ziel[j] = *(oben - j);
+        }
+        stueck(rz.data(), kBlock, anfang);
+        return;
+    }
+    // Piece t holds the coefficients t m + b B + j, j < B, at row (r_t + j)
+    // mod c, r_t = (t m + b B) mod c, column (m - b B - j) mod m: across the
+    // pieces, the same B columns of the c rows of every plane, each read
+    // in one sweep. Value j of row r goes to diagonal (r - j) mod c, the
+    // piece whose r_t that is, and the c diagonals of a plane lie in the cache.
+    alignas(64) std::array<std::uint32_t, 3 * kZeilenWerte> diagonalen;
+    // Column (m - b B - j) mod m for j < B: column 0, then a run downward
+    // from m - 1 for the first block, a run downward from m - b B for the
+    // others.
+    const std::size_t oben = m - b * breite;
+    for (std::size_t e = 0; e < 3 * c; ++e) {
+        const std::size_t i = e / c, r = e % c;
+        const std::uint32_t* zeile = z_ + i * form_.block + r * form_.abstand;
+        std::uint32_t* ebene = diagonalen.data() + i * c * breite;
+        for (std::size_t s = 0, d = r; s < std::min(c, breite); ++s, d = d == 0 ? c - 1 : d - 1) {
+            std::uint32_t* ziel = ebene + d * breite;
+            for (std::size_t j = s; j < breite; j += c) ziel[j] = zeile[(oben - j) & (m - 1)];
+        }
+        // The same row of the next block, this thread's next, into the
+        // second cache meanwhile: the processor's stream prefetchers do not
+        // follow 3 c runs at once.
+        if (oben > breite) {
+            for (std::size_t j = 0; j < breite; j += 16)
+                __builtin_prefetch(zeile + oben - breite - j - 1, 0, 1);
+        }
+    }
+    for (std::size_t t = 0; t < c; ++t) {
+        const std::size_t anfang = t * m + b * breite;
+        if (anfang < n_) stueck(diagonalen.data() + anfang % c * breite, c * breite, anfang);
+    }
+}
+
+void Zusammensetzung::stueck(const std::uint32_t* rz, std::size_t abstand, std::size_t anfang) {
+    alignas(64) std::array<std::uint32_t, kBlock> x1, k2, k3;
+    rechenwerk_.garner(garner_, rz, abstand, breite_, x1.data(), k2.data(), k3.data());
+    // w_k = lo_k + hi_(k-1) < 1.8e18 + 8e17, then v = w_k + uebertrag < 2^64
+    // with uebertrag < 2.6e9.
+    const std::size_t n = std::min(n_, anfang + breite_) - anfang, je = n / kKetten;
+    alignas(64) std::array<std::uint64_t, kBlock> w;
+    const auto lo = [&](std::size_t j) {
+        return x1[j] + std::uint64_t{Garner::p1} * k2[j] + std::uint64_t{Garner::P0} * k3[j];
+    };
+    w[0] = lo(0);
+    for (std::size_t j = 1; j < n; ++j) w[j] = lo(j) + std::uint64_t{Garner::P1} * k3[j - 1];
+    const std::span<Limb> limbs(out_ + anfang, n);
+    std::array<std::uint64_t, kKetten> uebertrag{};
+    const auto limb = [&](std::size_t s, std::size_t j) {
+        const std::uint64_t v = w[j] + uebertrag[s];
+        limbs[j] = static_cast<Limb>(v % kBasis);
+        uebertrag[s] = v / kBasis;
+    };
+    for (std::size_t j = 0; j < je; ++j) {
+        for (std::size_t s = 0; s < kKetten; ++s) limb(s, s * je + j);
+    }
+    for (std::size_t j = kKetten * je; j < n; ++j) limb(kKetten - 1, j);
+    // Chain s ends below part s + 1, which takes its carry.
+    std::uint64_t weiter = uebertrag[kKetten - 1] + Garner::P1 * k3[n - 1];
+    for (std::size_t s = 0; s + 1 < kKetten; ++s) weiter += addiereAb(limbs, (s + 1) * je, uebertrag[s]);
+    weiter_[anfang / breite_] = weiter;
+}
 
 }  // namespace
 

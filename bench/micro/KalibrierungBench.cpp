@@ -65,7 +65,7 @@ void transformGroessen(benchmark::internal::Benchmark* b) {
 }
 
 // Squares filling a transform of c rows of 2^k, c odd: the weight of the
-// pointwise products against the stages in laengeFuer's cost (Ntt.cpp).
+// pointwise products against the stages in laengeFuer's cost (NttLaenge.cpp).
 void zeilenQuadrat(benchmark::State& state) {
     const auto laenge = static_cast<std::size_t>(state.range(0) << state.range(1));
     const auto a = zufallsLimbs(laenge / 2, 8);
