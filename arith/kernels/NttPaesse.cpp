@@ -3,7 +3,7 @@
 //
 // A row of length m takes its upper stages as passes over memory, each a
 // radix-4 or radix-16 step (NttTransformation.hpp) on all rows of all three
-// primes, down to blocks of at most kBlockGrenze values, which a thread then
+// primes, down to blocks of at most kNttBlockGrenze values, which a thread then
 // takes whole by the recursion in its core's cache; the inverse transforms
 // go the other way. Every value goes through the same operations as in the
 // recursion of a whole row, so the residues are the same. This follows D. H.
@@ -27,12 +27,9 @@
 namespace LangZahlRechnen::Kern::Ntt {
 namespace {
 
-// Calibrated by: kernel-bench --benchmark_filter='BM_TransformQuadratFaeden/4194304/(8|0)/'
-constexpr std::size_t kBlockGrenze = std::size_t{1} << 18;
-
 // An upper pass takes a block of n to blocks of n / schrittVon(n): four
 // stages at once (radix 16) where that leaves blocks of at least half
-// kBlockGrenze, else two. A pass of radix 16 is two of radix 4 on pieces of
+// kNttBlockGrenze, else two. A pass of radix 16 is two of radix 4 on pieces of
 // the block held in the core's cache: for j0 <= j < j1 (j1 <= n / 16) the 16
 // runs of values i n/16 + j take the stages of half width n/2 and n/4 on
 // their way from the block into a buffer and those of n/8 and n/16 on their
@@ -40,7 +37,7 @@ constexpr std::size_t kBlockGrenze = std::size_t{1} << 18;
 // rather than twice (Bailey's trade of memory passes for passes within the
 // cache). Row lengths 2^21 and 2^22 thus take one upper pass each way, 2^23
 // two.
-std::size_t schrittVon(std::size_t n) { return n / 16 >= kBlockGrenze / 2 ? 16 : 4; }
+std::size_t schrittVon(std::size_t n) { return n / 16 >= kNttBlockGrenze / 2 ? 16 : 4; }
 
 // Runs of a pass of radix 16 that stay in the cache: 16 of 2^11 values, 128 KiB.
 constexpr std::size_t kSechzehnStueck = std::size_t{1} << 11;
@@ -117,7 +114,7 @@ Plan::Plan(std::size_t laenge, const Rechenwerk& r)
       rueckwaertsBlock(form.spalten),
       tafeln{&drehfaktoren(0, form.spalten), &drehfaktoren(1, form.spalten), &drehfaktoren(2, form.spalten)} {
     assert(istLaenge(laenge, r));
-    while (mitPaessen && rueckwaertsBlock > kBlockGrenze) rueckwaertsBlock /= schrittVon(rueckwaertsBlock);
+    while (mitPaessen && rueckwaertsBlock > kNttBlockGrenze) rueckwaertsBlock /= schrittVon(rueckwaertsBlock);
 }
 
 // With x, the first pass reads the rows from x, piece by piece through the
@@ -131,7 +128,7 @@ Restbloecke vorwaertsOben(const Plan& plan, std::uint32_t* w, bool obenNull, Pri
     const Rechenwerk& r = plan.rechenwerk;
     const std::size_t a = form.abstand;
     std::size_t n = form.spalten, bloecke = 1;
-    if (x != nullptr && !(plan.mitPaessen && form.zeilen < kNttKachelnAb && (obenNull || n > kBlockGrenze))) {
+    if (x != nullptr && !(plan.mitPaessen && form.zeilen < kNttKachelnAb && (obenNull || n > kNttBlockGrenze))) {
         setze(plan, w, *x, primen.anzahl, obenNull);
         x = nullptr;
     }
@@ -147,7 +144,7 @@ Restbloecke vorwaertsOben(const Plan& plan, std::uint32_t* w, bool obenNull, Pri
                    });
         n = h, bloecke = 2, obenNull = false, x = nullptr;
     }
-    while (plan.mitPaessen && n > kBlockGrenze) {
+    while (plan.mitPaessen && n > kNttBlockGrenze) {
         const std::size_t schritt = schrittVon(n), teil = n / schritt;
         inStuecken(primen.einheiten(form), bloecke, teil, plan.faeden, form.zeilen,
                    [&](std::size_t e, std::size_t b, std::size_t j0, std::size_t j1) {

@@ -82,6 +82,11 @@ inline constexpr std::size_t kNttVerbundenJeFaden = 2;
 //   kernel-bench --benchmark_filter='BM_TransformEinFaden', against the recursion at every length
 inline constexpr std::size_t kNttPaesseAb = std::size_t{1} << 22;
 
+// The passes over memory split a row into blocks of at most this many values,
+// which one thread then transforms whole in its core's cache (NttPaesse.cpp).
+//   kernel-bench --benchmark_filter='BM_TransformQuadratFaeden/4194304/(8|0)/'
+inline constexpr std::size_t kNttBlockGrenze = std::size_t{1} << 18;
+
 // Where the transform takes its passes over memory, transforms of this many
 // rows and more go into the planes by setze's tiles first; fewer rows are
 // gathered by the first pass itself from the limbs, each row from c runs of
