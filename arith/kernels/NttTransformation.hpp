@@ -88,7 +88,7 @@ public:
             o.blattVorwaerts(x, t);
         } else if (n >= 4 * Ops::kBlatt) {
             const std::size_t q = n / 4;
-            radix4Vorwaerts(o, x, q, x, q, q, 0, q, t);
+            radix4<true>(o, x, q, x, q, q, 0, q, t);
             for (std::size_t i = 0; i < 4; ++i) vorwaerts(o, x + i * q, q, t);
         } else {
             const std::size_t h = n / 2;
@@ -128,7 +128,7 @@ public:
         } else if (n >= 4 * Ops::kBlatt) {
             const std::size_t q = n / 4;
             for (std::size_t i = 0; i < 4; ++i) rueckwaerts(o, x + i * q, q, t);
-            radix4Rueckwaerts(o, x, q, x, q, q, 0, q, t);
+            radix4<false>(o, x, q, x, q, q, 0, q, t);
         } else {
             const std::size_t h = n / 2;
             rueckwaerts(o, x, h, t);
@@ -144,10 +144,13 @@ public:
     // from von[i vonAbstand + j - j0] and written to nach[i nachAbstand + j -
     // j0]: in place both are the block's x + j0 with the distance q, but a
     // pass may read the values from the limbs, or from and into a piece of
-    // the block held in the cache (NttPaesse.cpp).
-    static void radix4Vorwaerts(const Ops& o, std::uint32_t* nach, std::size_t nachAbstand,
-                                const std::uint32_t* von, std::size_t vonAbstand, std::size_t q,
-                                std::size_t j0, std::size_t j1, const Drehfaktoren& t) {
+    // the block held in the cache (NttPaesse.cpp). The inverse (kVorwaerts
+    // false) takes the same stages in the opposite order as Cooley-Tukey
+    // butterflies: (x0, x1) and (x2, x3) first, then the wide ones.
+    template <bool kVorwaerts>
+    static void radix4(const Ops& o, std::uint32_t* nach, std::size_t nachAbstand, const std::uint32_t* von,
+                       std::size_t vonAbstand, std::size_t q, std::size_t j0, std::size_t j1,
+                       const Drehfaktoren& t) {
         const Stufe &s1 = t.stufe(2 * q), &s2 = t.stufe(q);
         for (std::size_t j = j0; j < j1; j += kLanes) {
             const std::uint32_t* v = von + (j - j0);
@@ -155,29 +158,17 @@ public:
             V x0 = o.load(v), x1 = o.load(v + vonAbstand), x2 = o.load(v + 2 * vonAbstand),
               x3 = o.load(v + 3 * vonAbstand);
             const V w2 = o.load(s2.w + j), w2s = o.load(s2.ws + j);
-            S::gs(o, x0, x2, o.load(s1.w + j), o.load(s1.ws + j));
-            S::gs(o, x1, x3, o.load(s1.w + q + j), o.load(s1.ws + q + j));
-            S::gs(o, x0, x1, w2, w2s);
-            S::gs(o, x2, x3, w2, w2s);
-            o.store(z, x0), o.store(z + nachAbstand, x1), o.store(z + 2 * nachAbstand, x2),
-                o.store(z + 3 * nachAbstand, x3);
-        }
-    }
-
-    static void radix4Rueckwaerts(const Ops& o, std::uint32_t* nach, std::size_t nachAbstand,
-                                  const std::uint32_t* von, std::size_t vonAbstand, std::size_t q,
-                                  std::size_t j0, std::size_t j1, const Drehfaktoren& t) {
-        const Stufe &s1 = t.stufe(2 * q), &s2 = t.stufe(q);
-        for (std::size_t j = j0; j < j1; j += kLanes) {
-            const std::uint32_t* v = von + (j - j0);
-            std::uint32_t* z = nach + (j - j0);
-            V x0 = o.load(v), x1 = o.load(v + vonAbstand), x2 = o.load(v + 2 * vonAbstand),
-              x3 = o.load(v + 3 * vonAbstand);
-            const V w2 = o.load(s2.w + j), w2s = o.load(s2.ws + j);
-            S::ct(o, x0, x1, w2, w2s);
-            S::ct(o, x2, x3, w2, w2s);
-            S::ct(o, x0, x2, o.load(s1.w + j), o.load(s1.ws + j));
-            S::ct(o, x1, x3, o.load(s1.w + q + j), o.load(s1.ws + q + j));
+            if constexpr (kVorwaerts) {
+                S::gs(o, x0, x2, o.load(s1.w + j), o.load(s1.ws + j));
+                S::gs(o, x1, x3, o.load(s1.w + q + j), o.load(s1.ws + q + j));
+                S::gs(o, x0, x1, w2, w2s);
+                S::gs(o, x2, x3, w2, w2s);
+            } else {
+                S::ct(o, x0, x1, w2, w2s);
+                S::ct(o, x2, x3, w2, w2s);
+                S::ct(o, x0, x2, o.load(s1.w + j), o.load(s1.ws + j));
+                S::ct(o, x1, x3, o.load(s1.w + q + j), o.load(s1.ws + q + j));
+            }
             o.store(z, x0), o.store(z + nachAbstand, x1), o.store(z + 2 * nachAbstand, x2),
                 o.store(z + 3 * nachAbstand, x3);
         }
@@ -422,12 +413,12 @@ struct Einstiege {
     static void vierVorwaerts(std::uint32_t* nach, std::size_t nachAbstand, const std::uint32_t* von,
                               std::size_t vonAbstand, std::size_t q, std::size_t j0, std::size_t j1,
                               const Primzahl& p, const Drehfaktoren& t) {
-        Transformation<Ops>::radix4Vorwaerts(Ops(p), nach, nachAbstand, von, vonAbstand, q, j0, j1, t);
+        Transformation<Ops>::template radix4<true>(Ops(p), nach, nachAbstand, von, vonAbstand, q, j0, j1, t);
     }
     static void vierRueckwaerts(std::uint32_t* nach, std::size_t nachAbstand, const std::uint32_t* von,
                                 std::size_t vonAbstand, std::size_t q, std::size_t j0, std::size_t j1,
                                 const Primzahl& p, const Drehfaktoren& t) {
-        Transformation<Ops>::radix4Rueckwaerts(Ops(p), nach, nachAbstand, von, vonAbstand, q, j0, j1, t);
+        Transformation<Ops>::template radix4<false>(Ops(p), nach, nachAbstand, von, vonAbstand, q, j0, j1, t);
     }
     static void obenNullStufe(std::uint32_t* x, const std::uint32_t* von, std::size_t h, std::size_t j0,
                               std::size_t j1, const Primzahl& p, const Drehfaktoren& t) {
