@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+#include <QAccessible>
+
 #include "Ausgabefeld.hpp"
 
 namespace {
@@ -171,4 +173,45 @@ void AusgabefeldZugang::scrollToSubstring(int startIndex, int endIndex) {
     const AusgabefeldText& t = feld().inhalt();
     feld().zeigeStelle(t.stelle(endIndex));
     feld().zeigeStelle(t.stelle(startIndex));
+}
+
+// --- What the box tells a screen reader ---
+
+// The text from offset `an` that gave way to other text. The events carry the caret as it is after
+// the change; while no screen reader listens, nothing is sent and nothing copied.
+void Ausgabefeld::meldeText(qsizetype an, const QString& entfernt, const QString& eingefuegt) {
+    if (!QAccessible::isActive() || (entfernt.isEmpty() && eingefuegt.isEmpty())) return;
+    const int stelle = static_cast<int>(an);
+    gemeldeterCaret_ = text_.versatz(caret_);
+    const auto sende = [&](QAccessibleTextCursorEvent&& e) {
+        e.setCursorPosition(static_cast<int>(gemeldeterCaret_));
+        QAccessible::updateAccessibility(&e);
+    };
+    if (entfernt.isEmpty())
+        sende(QAccessibleTextInsertEvent(this, stelle, eingefuegt));
+    else if (eingefuegt.isEmpty())
+        sende(QAccessibleTextRemoveEvent(this, stelle, entfernt));
+    else
+        sende(QAccessibleTextUpdateEvent(this, stelle, entfernt, eingefuegt));
+}
+
+// The caret where it moved, and the selection where it changed.
+void Ausgabefeld::meldeCaret() {
+    if (!QAccessible::isActive()) return;
+    const qsizetype caret = text_.versatz(caret_);
+    const qsizetype anker = text_.versatz(anker_);
+    const std::pair<qsizetype, qsizetype> auswahl =
+        caret == anker ? std::pair<qsizetype, qsizetype>()
+                       : std::pair(std::min(caret, anker), std::max(caret, anker));
+    if (caret != gemeldeterCaret_) {
+        QAccessibleTextCursorEvent e(this, static_cast<int>(caret));
+        QAccessible::updateAccessibility(&e);
+        gemeldeterCaret_ = caret;
+    }
+    if (auswahl != gemeldeteAuswahl_) {
+        QAccessibleTextSelectionEvent e(this, static_cast<int>(auswahl.first),
+                                        static_cast<int>(auswahl.second));
+        QAccessible::updateAccessibility(&e);
+        gemeldeteAuswahl_ = auswahl;
+    }
 }
