@@ -9,7 +9,7 @@ set -euo pipefail
 fail() { echo "zugangsbus: $*" >&2; exit 1; }
 
 if [[ ${1:-} != --im-bus ]]; then
-  for tool in Xvfb dbus-run-session dbus-send; do
+  for tool in Xvfb xdpyinfo dbus-run-session dbus-send; do
     command -v "$tool" >/dev/null || fail "$tool is missing (tools/install-deps installs it)"
   done
   # Xvfb picks a free display itself and names it on the descriptor it is given.
@@ -20,6 +20,9 @@ if [[ ${1:-} != --im-bus ]]; then
   trap 'kill "$xvfb" 2>/dev/null || true; wait 2>/dev/null; rm -rf "$tmp"' EXIT
   read -r -t 20 nummer <"$tmp/nummer" || fail "Xvfb did not start: $(cat "$tmp/xvfb.log")"
   export DISPLAY=:$nummer
+  # A loaded machine may name the display before a client gets through to it.
+  for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.2; done
+  xdpyinfo >/dev/null 2>&1 || fail "Xvfb on $DISPLAY takes no client: $(cat "$tmp/xvfb.log")"
   status=0
   dbus-run-session -- "$0" --im-bus "$@" || status=$?
   exit "$status"
