@@ -216,12 +216,36 @@ void FeldSqr(TLangzahl& r, const TLangzahl& a);
 // The number of decimal digits of a without leading zeros (1 for zero).
 std::uint64_t FeldStellen(const TLangzahl& a) noexcept;
 
+// The memory FeldToStr writes a text with, the line's buffer and the ring of
+// its digits, had at once: made for the longest of several texts, it lets a
+// caller write them one after another without asking for memory between the
+// first piece and the last. Running out of memory raises Fehler::speicher().
+class Textpuffer {
+public:
+    // For the texts of numbers of up to `ziffern` digits with up to
+    // `nachkommastellen` places.
+    Textpuffer(std::uint64_t ziffern, std::uint64_t nachkommastellen);
+
+private:
+    friend void FeldToStr(const TLangzahl&, std::uint64_t, Textpuffer&,
+                          const std::function<void(std::string_view)>&, const Fortschritt&);
+    struct Rueckgabe {
+        std::size_t bytes;
+        void operator()(char* ring) const noexcept;
+    };
+    std::string zeile_;
+    std::unique_ptr<char[], Rueckgabe> ring_;
+};
+
 // The decimal text of a with a "," before its last `nachkommastellen` digits,
 // leading zeros filling in so that at least one digit stands before it,
 // handed to `ziel` in pieces of at most a megabyte, in order, on the calling
 // thread (the module's other threads meanwhile write the digits of the pieces
 // to come), and `fortschritt` called on it too. What either throws ends the
-// text there and comes out of FeldToStr.
+// text there and comes out of FeldToStr. With a Textpuffer made for at least
+// a's digits and these places, it asks for no memory of its own.
+void FeldToStr(const TLangzahl& a, std::uint64_t nachkommastellen, Textpuffer& puffer,
+               const std::function<void(std::string_view)>& ziel, const Fortschritt& fortschritt = {});
 void FeldToStr(const TLangzahl& a, std::uint64_t nachkommastellen,
                const std::function<void(std::string_view)>& ziel, const Fortschritt& fortschritt = {});
 

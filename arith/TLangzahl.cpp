@@ -60,15 +60,22 @@ void neunZiffern(char* aus, Limb l) noexcept {
 // "0," and zeros in front of them all.
 class Textschreiber {
 public:
-    Textschreiber(std::uint64_t ziffern, std::uint64_t nachkommastellen,
+    // The buffer a text of `ziffern` digits with `nachkommastellen` places
+    // gathers its short stretches in: no more than the text needs,
+    // max(ziffern + 1, nachkommastellen + 2) characters, as 256 KiB for a
+    // line of a few thousand digits were mapped and unmapped for it, pages
+    // touched anew each time.
+    static std::size_t puffergroesse(std::uint64_t ziffern, std::uint64_t nachkommastellen) noexcept {
+        return static_cast<std::size_t>(
+                   std::min<std::uint64_t>(kPuffer, std::max(ziffern, nachkommastellen))) +
+               2;
+    }
+
+    // puffer: empty, with room for puffergroesse(ziffern, nachkommastellen).
+    Textschreiber(std::uint64_t ziffern, std::uint64_t nachkommastellen, std::string& puffer,
                   const std::function<void(std::string_view)>& ziel)
-        : ziel_(ziel) {
-        // No more than the text needs, max(ziffern + 1, nachkommastellen + 2)
-        // characters: 256 KiB for a line of a few thousand digits were mapped
-        // and unmapped for it, pages touched anew each time.
-        puffer_.reserve(
-            static_cast<std::size_t>(std::min<std::uint64_t>(kPuffer, std::max(ziffern, nachkommastellen))) +
-            2);
+        : ziel_(ziel), puffer_(puffer) {
+        assert(puffer_.empty() && puffer_.capacity() >= puffergroesse(ziffern, nachkommastellen));
         if (ziffern > nachkommastellen) {
             bisKomma_ = ziffern - nachkommastellen;
         } else {
@@ -129,7 +136,7 @@ private:
     }
 
     const std::function<void(std::string_view)>& ziel_;
-    std::string puffer_;
+    std::string& puffer_;
     std::uint64_t bisKomma_ = 0;
 };
 
@@ -260,11 +267,19 @@ namespace {
 // and all of them when it runs alone.
 class Ziffernring {
 public:
-    explicit Ziffernring(std::span<const Limb> limbs)
+    static constexpr std::size_t kBlock = 4096, kRunde = 64, kPlaetze = 4;
+
+    // The bytes of the ring for `limbs` limbs.
+    static std::size_t ringBytes(std::uint64_t limbs) noexcept {
+        return static_cast<std::size_t>(9 * std::min<std::uint64_t>(limbs, kBlock * kRunde * kPlaetze));
+    }
+
+    // ring: ringBytes(limbs.size()) bytes at least, written by the ring alone.
+    Ziffernring(std::span<const Limb> limbs, char* ring)
         : limbs_(limbs),
           bloecke_(static_cast<std::uint32_t>((limbs.size() + kBlock - 1) / kBlock)),
           runden_((bloecke_ + kRunde - 1) / kRunde),
-          ring_(neuerRing(9 * std::min(limbs.size(), kBlock * kRunde * kPlaetze))) {}
+          ring_(ring) {}
 
     // The digits to `text`, round by round, on up to `faeden` threads. What
     // `text` or `fortschritt` throws comes out here, after every thread has
@@ -278,7 +293,7 @@ public:
                     warteAuf(r);
                     const std::size_t von = kBlock * kRunde * r,
                                       bis = std::min(limbs_.size(), von + kBlock * kRunde);
-                    text.ziffern(ring_.get() + 9 * (von % (kBlock * kRunde * kPlaetze)), 9 * (bis - von));
+                    text.ziffern(ring_ + 9 * (von % (kBlock * kRunde * kPlaetze)), 9 * (bis - von));
                     if (fortschritt)
                         fortschritt(static_cast<double>(bis) / static_cast<double>(limbs_.size()));
                     gib(r);
@@ -294,15 +309,13 @@ public:
     }
 
 private:
-    static constexpr std::size_t kBlock = 4096, kRunde = 64, kPlaetze = 4;
-
     std::uint32_t bloeckeIn(std::uint32_t r) const noexcept {
         return std::min<std::uint32_t>(bloecke_ - kRunde * r, kRunde);
     }
 
     // The digits of block j to their place in the ring, counted in its round.
     void block(std::size_t j) noexcept {
-        char* p = ring_.get() + 9 * kBlock * (j % (kRunde * kPlaetze));
+        char* p = ring_ + 9 * kBlock * (j % (kRunde * kPlaetze));
         const std::size_t oberstes = limbs_.size() - kBlock * j, ende = oberstes - std::min(kBlock, oberstes);
         for (std::size_t i = oberstes; i-- > ende; p += 9) neunZiffern(p, limbs_[i]);
         const auto r = static_cast<std::uint32_t>(j / kRunde);
@@ -349,19 +362,7 @@ private:
 
     std::span<const Limb> limbs_;
     std::uint32_t bloecke_, runden_;
-    // From the kernels' block cache: after a root its free ranges hold pages
-    // touched already, and a ring of megabytes takes huge pages there. Fresh
-    // from the C library, the threads that write it first faulted its 4 KiB
-    // pages side by side and queued on the lock of their page table, a tenth
-    // of a run of a million places on 15 threads.
-    struct Rueckgabe {
-        std::size_t bytes;
-        void operator()(char* ring) const noexcept { Kern::gibBlock(ring, bytes); }
-    };
-    static std::unique_ptr<char[], Rueckgabe> neuerRing(std::size_t bytes) {
-        return {static_cast<char*>(Kern::nimmBlock(bytes)), Rueckgabe{bytes}};
-    }
-    std::unique_ptr<char[], Rueckgabe> ring_;
+    char* ring_;
     std::atomic<std::size_t> naechster_{0};                      // the next block to take
     std::array<std::atomic<std::uint32_t>, kPlaetze> fertig_{};  // blocks done, by place
     std::atomic<std::uint32_t> geschrieben_{0};                  // rounds written out
@@ -370,11 +371,31 @@ private:
 
 }  // namespace
 
+// The ring comes from the kernels' block cache: after a root its free ranges
+// hold pages touched already, and a ring of megabytes takes huge pages there.
+// Fresh from the C library, the threads that write it first faulted its 4 KiB
+// pages side by side and queued on the lock of their page table, a tenth of a
+// run of a million places on 15 threads. The limbs below the top one go
+// through the ring, on the module's threads from kParallelAb of them on,
+// which start here too.
+Textpuffer::Textpuffer(std::uint64_t ziffern, std::uint64_t nachkommastellen) {
+    const std::uint64_t limbs = (ziffern + 8) / 9, imRing = limbs > 0 ? limbs - 1 : 0;
+    const std::size_t ring = Ziffernring::ringBytes(imRing);
+    alsSpeicherfehler([&] {
+        zeile_.reserve(Textschreiber::puffergroesse(ziffern, nachkommastellen));
+        if (ring > 0) ring_ = {static_cast<char*>(Kern::nimmBlock(ring)), Rueckgabe{ring}};
+    });
+    if (imRing >= Intern::kParallelAb) Kern::jederFaden(faeden(), [](std::size_t) {});
+}
+
+void Textpuffer::Rueckgabe::operator()(char* ring) const noexcept { Kern::gibBlock(ring, bytes); }
+
 // The text goes to `ziel` on the calling thread, in order; the module's
 // other threads only write digits into memory the calling thread owns.
-void FeldToStr(const TLangzahl& a, std::uint64_t nachkommastellen,
+void FeldToStr(const TLangzahl& a, std::uint64_t nachkommastellen, Textpuffer& puffer,
                const std::function<void(std::string_view)>& ziel, const Fortschritt& fortschritt) {
-    Textschreiber text(FeldStellen(a), nachkommastellen, ziel);
+    puffer.zeile_.clear();
+    Textschreiber text(FeldStellen(a), nachkommastellen, puffer.zeile_, ziel);
     const auto limbs = Zugriff::limbs(a);
     if (limbs.empty()) {
         text.ziffern("0", 1);
@@ -386,10 +407,19 @@ void FeldToStr(const TLangzahl& a, std::uint64_t nachkommastellen,
     const auto oben = static_cast<std::size_t>(stellenVon(limbs.back()));
     text.ziffern(ziffern + 9 - oben, oben);
     const auto unter = limbs.first(limbs.size() - 1);
-    if (!unter.empty())
-        Ziffernring(unter).schreibe(text, fortschritt, unter.size() >= Intern::kParallelAb ? faeden() : 1);
+    if (!unter.empty()) {
+        assert(puffer.ring_ && puffer.ring_.get_deleter().bytes >= Ziffernring::ringBytes(unter.size()));
+        Ziffernring(unter, puffer.ring_.get())
+            .schreibe(text, fortschritt, unter.size() >= Intern::kParallelAb ? faeden() : 1);
+    }
     text.nullen(9 * Zugriff::verschiebung(a));
     text.ende();
+}
+
+void FeldToStr(const TLangzahl& a, std::uint64_t nachkommastellen,
+               const std::function<void(std::string_view)>& ziel, const Fortschritt& fortschritt) {
+    Textpuffer puffer(FeldStellen(a), nachkommastellen);
+    FeldToStr(a, nachkommastellen, puffer, ziel, fortschritt);
 }
 
 namespace {

@@ -77,15 +77,15 @@ bool schreibeGanz(int fd, std::string_view s) noexcept {
 
 Strom::~Strom() { festschreibenBeenden(); }
 
-void Strom::festschreibenNebenher() noexcept {
+void Strom::festschreibenNebenher(std::uint64_t umfang) noexcept {
     const int fd = fileno(ziel_);
-    if (festschreiben_ || fd < 0) return;
+    if (festschreiber_.joinable() || fd < 0) return;
     const off_t anfang = anfangInDatei(fd);
     if (anfang < 0) return;
     anfang_ = geschrieben_ = static_cast<std::uint64_t>(anfang);
     gemeldet_ = anfang_;
-    festschreiben_ = true;
     festschreiberAb_ = frischGeleert(fd) ? kFestschreibStrecke : imSeitencache_;
+    if (umfang >= festschreiberAb_) festschreiberStarten();
 }
 
 void Strom::festschreiberStarten() noexcept {
@@ -117,12 +117,10 @@ void Strom::festschreiberStarten() noexcept {
         });
     } catch (const std::exception&) {
         // Without the thread the file is written back as it closes.
-        festschreiben_ = false;
     }
 }
 
 void Strom::festschreibenBeenden() noexcept {
-    festschreiben_ = false;
     if (!festschreiber_.joinable()) return;
     gemeldet_.store(kSchluss, std::memory_order_relaxed);
     gemeldet_.notify_one();
@@ -139,17 +137,13 @@ void Strom::schreibe(std::string_view s) noexcept {
     if (!gut_) grund_ = errno;
     geschrieben_ += s.size();
     // After a piece of its own every byte so far is with the system. The
-    // thread starts once it has work: most runs write less than a stretch,
-    // and starting a thread costs a short run a share of its time.
-    if (gut_ && s.size() >= kDirekt && festschreiben_ &&
+    // thread hears of them once `festschreiberAb_` has gone out, a stretch at
+    // a time.
+    if (gut_ && s.size() >= kDirekt && festschreiber_.joinable() &&
+        geschrieben_ - anfang_ >= festschreiberAb_ &&
         geschrieben_ - gemeldet_.load(std::memory_order_relaxed) >= kFestschreibStrecke) {
-        if (festschreiber_.joinable()) {
-            gemeldet_.store(geschrieben_, std::memory_order_release);
-            gemeldet_.notify_one();
-        } else if (geschrieben_ - anfang_ >= festschreiberAb_) {
-            gemeldet_.store(geschrieben_, std::memory_order_release);
-            festschreiberStarten();
-        }
+        gemeldet_.store(geschrieben_, std::memory_order_release);
+        gemeldet_.notify_one();
     }
 }
 
@@ -166,11 +160,16 @@ std::string Strom::ende() {
 }
 
 std::string schreibe(std::FILE* ziel, std::initializer_list<std::string_view> stuecke) {
-    // In one piece: standard error takes each piece in a system call of its own.
-    std::string ganz;
-    for (const std::string_view s : stuecke) ganz += s;
+    // In one piece: standard error takes each piece in a system call of its
+    // own. A single piece goes as it is, asking for no memory.
     Strom strom(ziel);
-    strom.schreibe(ganz);
+    if (stuecke.size() == 1) {
+        strom.schreibe(*stuecke.begin());
+    } else {
+        std::string ganz;
+        for (const std::string_view s : stuecke) ganz += s;
+        strom.schreibe(ganz);
+    }
     return strom.ende();
 }
 

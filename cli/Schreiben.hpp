@@ -34,8 +34,10 @@ public:
     // descriptor closes, at the process's exit, which would then wait for all
     // of it. Into any other file it starts once `imSeitencache` has gone out,
     // so that shorter lines stay in the cache and no thread writes them back
-    // early.
-    void festschreibenNebenher() noexcept;
+    // early. `umfang` is how many bytes the lines hold at least: the thread
+    // starts now if they reach so far, and never once the lines have begun,
+    // so that they ask for no memory.
+    void festschreibenNebenher(std::uint64_t umfang) noexcept;
     // Writes s, unless an earlier piece failed.
     void schreibe(std::string_view s) noexcept;
     // Flushes the stream. Returns an empty text when every byte went out,
@@ -53,11 +55,9 @@ private:
     // how far the writeback thread is told they did (kSchluss: stop).
     std::uint64_t anfang_ = 0, geschrieben_ = 0;
     // How much stays in the page cache, and how much goes out before the
-    // thread starts.
+    // thread hears of the lines.
     std::uint64_t imSeitencache_, festschreiberAb_ = 0;
     std::atomic<std::uint64_t> gemeldet_{0};
-    // Whether the stream goes to a regular file, whose thread may start.
-    bool festschreiben_ = false;
     std::thread festschreiber_;
 };
 

@@ -151,16 +151,25 @@ int rechne(std::string_view radikand, std::string_view nachkommastellen, const M
     // The check value, proven, is not written: its limbs go back to the
     // module's block cache, where the text takes them.
     if (wahl == Mirtabo::Zeilenwahl::NurWurzel) e.kontrolle = LangZahlRechnen::TLangzahl();
-    MirtaboCli::Strom aus(datei ? datei->strom() : stdout);
-    aus.festschreibenNebenher();
+    // What the lines and the label need is had before the first byte, so
+    // that a run short of memory writes its lines whole or none: the label
+    // with its locale, the stream's buffer, which stdio would make with the
+    // first byte, the writeback thread, and the text's buffers
+    // (zeilenSchreiben).
+    const std::string label = Mirtabo::sekundenText(e.sekunden, dezimaltrenner()) + "\n";
+    std::FILE* const ziel = datei ? datei->strom() : stdout;
+    static char puffer[BUFSIZ];
+    std::setvbuf(ziel, puffer, isatty(fileno(ziel)) ? _IOLBF : _IOFBF, sizeof puffer);
+    MirtaboCli::Strom aus(ziel);
+    aus.festschreibenNebenher(LangZahlRechnen::FeldStellen(e.wurzel) +
+                              LangZahlRechnen::FeldStellen(e.kontrolle));
     Mirtabo::zeilenSchreiben(
         e, [&](std::string_view s) { aus.schreibe(s); }, begleiter, wahl);
     if (anzeige) anzeige->beenden();
     if (const std::string grund = aus.ende(); !grund.empty()) return schreibfehler(grund);
     if (datei)
         if (const std::string meldung = datei->fertig(); !meldung.empty()) return melde(meldung);
-    const std::string label = Mirtabo::sekundenText(e.sekunden, dezimaltrenner());
-    return MirtaboCli::schreibe(stderr, {label, "\n"}).empty() ? kErfolg : kFehler;
+    return MirtaboCli::schreibe(stderr, {label}).empty() ? kErfolg : kFehler;
 }
 
 }  // namespace

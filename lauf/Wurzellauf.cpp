@@ -238,20 +238,21 @@ void zeilenSchreiben(const Wurzelergebnis& e, const std::function<void(std::stri
                      Laufbegleiter& begleiter, Zeilenwahl wahl) {
     begleiter.abschnitt(Laufabschnitt::Text);
     // The shares of the lines in the digits.
-    const double w = static_cast<double>(LangZahlRechnen::FeldStellen(e.wurzel));
-    const double k =
-        wahl == Zeilenwahl::Alle ? static_cast<double>(LangZahlRechnen::FeldStellen(e.kontrolle)) : 0;
-    const double anteilW = w / (w + k);
+    const std::uint64_t w = LangZahlRechnen::FeldStellen(e.wurzel),
+                        k = wahl == Zeilenwahl::Alle ? LangZahlRechnen::FeldStellen(e.kontrolle) : 0;
+    const double anteilW = static_cast<double>(w) / static_cast<double>(w + k);
+    LangZahlRechnen::Textpuffer puffer(
+        std::max(w, k), wahl == Zeilenwahl::Alle ? 2 * e.nachkommastellen : e.nachkommastellen);
     LangZahlRechnen::alsSpeicherfehler([&] {
         ziel("Wurzel=\n");
-        LangZahlRechnen::FeldToStr(e.wurzel, e.nachkommastellen, ziel,
+        LangZahlRechnen::FeldToStr(e.wurzel, e.nachkommastellen, puffer, ziel,
                                    [&](double a) { begleiter.fortschritt(a * anteilW); });
         if (wahl == Zeilenwahl::NurWurzel) {
             ziel("\n");
             return 0;
         }
         ziel("\nKontrolle=\n");
-        LangZahlRechnen::FeldToStr(e.kontrolle, 2 * e.nachkommastellen, ziel,
+        LangZahlRechnen::FeldToStr(e.kontrolle, 2 * e.nachkommastellen, puffer, ziel,
                                    [&](double a) { begleiter.fortschritt(anteilW + a * (1 - anteilW)); });
         ziel("\n");
         return 0;

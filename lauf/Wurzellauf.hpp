@@ -121,7 +121,9 @@ Speicherbedarf speicherbedarf(std::uint64_t radikandStellen, std::uint64_t nachk
 enum class Zeilenwahl { Alle, NurWurzel };
 
 // The lines of a result, each with its line break, handed to `ziel` in
-// pieces of at most a megabyte, in order, on the calling thread.
+// pieces of at most a megabyte, in order, on the calling thread. The memory
+// the text takes is had before the first piece: running out of it raises
+// Fehler::speicher() before `ziel` is called.
 void zeilenSchreiben(const Wurzelergebnis& ergebnis, const std::function<void(std::string_view)>& ziel,
                      Laufbegleiter& begleiter, Zeilenwahl wahl = Zeilenwahl::Alle);
 

@@ -138,6 +138,52 @@ TEST(MirtaboCliLauf, LaufOhneGenugSpeicherScheitertVorSeinemBeginn) {
     }
 }
 
+// Memory that ends as the lines are to be written ends the run before their
+// first byte: under every limit of these bands the lines come whole or not
+// at all, on one thread and on five. Each band holds limits where the lines
+// broke off after "Wurzel=" or after the root's line, as the text's buffers,
+// its ring of digits and the stream's buffer were asked for between them.
+TEST(MirtaboCliLauf, ZeilenGanzOderGarNichtWennDerSpeicherEndet) {
+    if (kMitAsan) GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit";
+    if (kEmuliert) GTEST_SKIP() << "qemu-user needs address space of its own below the limit";
+    const struct {
+        const char *nk, *faeden;
+        bool datensegment;  // ulimit -d rather than -v
+        std::size_t vonKiB, bisKiB, schrittKiB;
+    } baender[] = {
+        {"100000", "1", false, 4300, 4800, 20},     {"100000", "5", false, 4300, 4800, 20},
+        {"1000000", "1", false, 11000, 13000, 100}, {"1000000", "1", true, 8500, 10000, 100},
+        {"1000000", "5", false, 43500, 46000, 250}, {"1000000", "5", true, 41000, 43500, 250},
+        {"3000000", "1", false, 21000, 25000, 250}, {"3000000", "1", true, 18500, 21500, 250},
+        {"3000000", "5", false, 54500, 57000, 250}, {"3000000", "5", true, 51500, 54000, 250},
+    };
+    for (const auto& b : baender) {
+        SCOPED_TRACE(std::string(b.nk) + " places on " + b.faeden + " threads under ulimit -" +
+                     (b.datensegment ? "d" : "v"));
+        const std::size_t nk = std::stoul(b.nk), ganz = 8 + (nk + 3) + 11 + (2 * nk + 3);
+        int ganze = 0, keine = 0;
+        for (std::size_t kib = b.vonKiB; kib <= b.bisKiB; kib += b.schrittKiB) {
+            SCOPED_TRACE(kib);
+            Aufruf aufruf;
+            aufruf.argumente = {"2", b.nk, "--threads", b.faeden, "--quiet"};
+            aufruf.umgebung = {"OMP_DYNAMIC=false"};
+            (b.datensegment ? aufruf.datensegment : aufruf.adressraum) = kib << 10;
+            const Ergebnis e = cli(aufruf);
+            if (e.status == 0) {
+                ++ganze;
+                EXPECT_EQ(e.aus.size(), ganz);
+            } else {
+                ++keine;
+                EXPECT_EQ(e.status, 1);
+                EXPECT_EQ(e.aus.size(), 0u);
+                EXPECT_EQ(e.fehler, "Zu wenig Arbeitsspeicher.\n");
+            }
+        }
+        EXPECT_GT(ganze, 0) << "the band lies below the run's need";
+        EXPECT_GT(keine, 0) << "the band lies above the run's need";
+    }
+}
+
 // Long enough on one thread for the progress line to appear, with room for
 // faster machines and kernels: about three seconds on this machine, under the
 // sanitizers too, and longer under an emulator.

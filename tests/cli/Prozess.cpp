@@ -72,7 +72,7 @@ std::vector<char*> zeiger(std::vector<std::string>& texte) {
 // In the child, between fork and exec: only async-signal-safe calls.
 [[noreturn]] void kind(const char* programm, char* const* argv, char* const* envp, const char* einPfad,
                        const char* ausPfad, const char* fehlerPfad, int terminal, std::size_t adressraum,
-                       std::size_t dateigroesse) {
+                       std::size_t datensegment, std::size_t dateigroesse) {
     const int ein = open(einPfad, O_RDONLY);
     if (ein < 0 || dup2(ein, 0) < 0) _exit(126);
     const int fehler = terminal >= 0 ? terminal : open(fehlerPfad, O_WRONLY | O_TRUNC);
@@ -83,9 +83,10 @@ std::vector<char*> zeiger(std::vector<std::string>& texte) {
         const int aus = open(ausPfad, O_WRONLY | O_TRUNC);
         if (aus < 0 || dup2(aus, 1) < 0) _exit(126);
     }
-    if (adressraum != 0) {
-        const rlimit grenze{adressraum, adressraum};
-        if (setrlimit(RLIMIT_AS, &grenze) != 0) _exit(126);
+    for (const auto& [art, bytes] :
+         {std::pair{RLIMIT_AS, adressraum}, std::pair{RLIMIT_DATA, datensegment}}) {
+        const rlimit grenze{bytes, bytes};
+        if (bytes != 0 && setrlimit(art, &grenze) != 0) _exit(126);
     }
     if (dateigroesse != 0) {
         const rlimit grenze{dateigroesse, dateigroesse};
@@ -115,7 +116,7 @@ Ergebnis starte(const std::string& programm, const Aufruf& aufruf) {
     if (pid < 0) throw std::runtime_error("fork: " + std::string(std::strerror(errno)));
     if (pid == 0)
         kind(programm.c_str(), argv.data(), envp.data(), aufruf.eingabeVon.c_str(), ausPfad,
-             fehler.pfad().c_str(), terminal, aufruf.adressraum, aufruf.dateigroesse);
+             fehler.pfad().c_str(), terminal, aufruf.adressraum, aufruf.datensegment, aufruf.dateigroesse);
 
     std::string vomTerminal;
     if (leitung >= 0) {

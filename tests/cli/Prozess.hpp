@@ -17,8 +17,9 @@ struct Aufruf {
     std::string standardausgabe;
     // What standard input reads: a path, a directory too.
     std::string eingabeVon = "/dev/null";
-    // Limit of the child's address space in bytes (ulimit -v); 0 for none.
-    std::size_t adressraum = 0;
+    // Limits of the child's address space and of its data segment in bytes
+    // (ulimit -v, ulimit -d); 0 for none.
+    std::size_t adressraum = 0, datensegment = 0;
     // Limit of the size of the files the child writes in bytes (ulimit -f),
     // with SIGXFSZ ignored, so that a write past it fails as on a full disk;
     // 0 for none.

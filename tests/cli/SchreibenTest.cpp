@@ -73,7 +73,7 @@ TEST(Strom, DateienBekommenJedesByteUndDasAlteVerlaesstDenSeitencache) {
         std::string erwartet = f.modus[0] == 'a' ? f.vorher : "";
         {
             MirtaboCli::Strom strom(datei, fenster);
-            strom.festschreibenNebenher();
+            strom.festschreibenNebenher(40 * kMiB);
             strom.schreibe("Wurzel=\n");
             erwartet += "Wurzel=\n";
             std::string stueck(kMiB, '\0');
