@@ -89,12 +89,16 @@ constexpr std::uint64_t summe(std::uint64_t a, std::uint64_t b) noexcept {
 // blocks of Karp and Markstein's product, which sqrt(2) takes but not every
 // radicand and which the cache keeps written, and the stacks, of which the
 // threads touch a few pages.
+// The root of 0 is 0, as many limbs as the radicand, none: all it takes is
+// the lines, where they are held.
 Speicherbedarf speicherbedarf(std::uint64_t radikandStellen, std::uint64_t nk, bool zeilenImSpeicher) {
-    const std::uint64_t stellen = summe(radikandStellen, summe(nk, nk));
+    const std::uint64_t stellen = summe(std::max<std::uint64_t>(radikandStellen, 1), summe(nk, nk));
     const std::uint64_t wurzelStellen = stellen / 2 + stellen % 2;
-    const std::uint64_t wurzel = 4 * (wurzelStellen / 9 + (wurzelStellen % 9 != 0));
+    const std::uint64_t wurzel =
+        radikandStellen == 0 ? 0 : 4 * (wurzelStellen / 9 + (wurzelStellen % 9 != 0));
     const std::uint64_t zeilen =
         zeilenImSpeicher ? summe(summe(wurzel, wurzelStellen), summe(stellen, 2)) : 0;
+    if (radikandStellen == 0) return {zeilen, zeilen};
     return {std::max(LangZahlRechnen::FeldISqrtRemBytes(stellen), zeilen),
             std::max(LangZahlRechnen::FeldISqrtRemAdressraum(stellen), zeilen)};
 }
@@ -131,7 +135,9 @@ Wurzelergebnis rechnung(std::string_view radikand, std::string_view nachkommaste
     // counted in 64 bits; more of them than that are more than any memory
     // or disk holds.
     if (nk > (kVoll - radikandStellen) / 2) throw Fehler::speicher();
-    const Speicherbedarf bedarf = speicherbedarf(radikandStellen, nk, zeilenImSpeicher);
+    // The text holds digits alone by now: the radicand is 0 where they are all zeros.
+    const bool null = radikand.find_first_not_of('0') == std::string_view::npos;
+    const Speicherbedarf bedarf = speicherbedarf(null ? 0 : radikandStellen, nk, zeilenImSpeicher);
     if (bedarf.geschrieben == kVoll || bedarf.adressraum == kVoll) throw Fehler::speicher();
     if (bedarf.geschrieben > kOhnePruefungBis) {
         const FreierSpeicher frei = speicherFrei();

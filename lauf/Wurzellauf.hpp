@@ -102,14 +102,15 @@ Laufergebnis wurzelLauf(std::string_view radikand, std::string_view nachkommaste
 Wurzelergebnis wurzelRechnung(std::string_view radikand, std::string_view nachkommastellen,
                               Laufbegleiter& begleiter);
 
-// What a run of a radicand of `radikandStellen` digits to `nachkommastellen`
-// places takes at its peak beyond the radicand's limbs, which it holds before
-// it asks, in bytes, at least: `geschrieben` in memory it writes,
-// `adressraum` in address space it maps; with `zeilenImSpeicher` as
-// wurzelLauf, which holds the lines as text, else as wurzelRechnung and
-// zeilenSchreiben. A run refuses to start when the process cannot have it.
-// Figures beyond 2^64 - 1 give 2^64 - 1, which no process can have: a run
-// is refused rather than its need wrapped around to a small one.
+// What a run of a radicand of `radikandStellen` digits without leading zeros
+// (0 for the radicand 0) to `nachkommastellen` places takes at its peak
+// beyond the radicand's limbs, which it holds before it asks, in bytes, at
+// least: `geschrieben` in memory it writes, `adressraum` in address space it
+// maps; with `zeilenImSpeicher` as wurzelLauf, which holds the lines as text,
+// else as wurzelRechnung and zeilenSchreiben. A run refuses to start when the
+// process cannot have it. Figures beyond 2^64 - 1 give 2^64 - 1, which no
+// process can have: a run is refused rather than its need wrapped around to
+// a small one.
 struct Speicherbedarf {
     std::uint64_t geschrieben, adressraum;
 };

@@ -104,11 +104,12 @@ TEST(MirtaboCliLauf, UnerwarteteAusnahmeIstMeldungUndStatusEins) {
 }
 
 // A billion places are known to need more than 3,000,000 KiB of address space
-// before any work, a million far less. Ten million on 16 threads in fixed
-// teams need one thread's 76 MB and the 15 more threads' stacks, 8 MiB each:
-// 130 MB are refused at once with the memory error (a check that left the
-// stacks out would let the run start and libgomp end it, unable to make its
-// threads), 300 MB complete.
+// before any work, a million far less, and ten million of the root of 0,
+// which takes nothing but its text, fit in 16 MiB. Ten million on 16 threads
+// in fixed teams need one thread's 76 MB and the 15 more threads' stacks,
+// 8 MiB each: 130 MB are refused at once with the memory error (a check that
+// left the stacks out would let the run start and libgomp end it, unable to
+// make its threads), 300 MB complete.
 TEST(MirtaboCliLauf, LaufOhneGenugSpeicherScheitertVorSeinemBeginn) {
     if (kMitAsan) GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit";
     const struct {
@@ -118,6 +119,7 @@ TEST(MirtaboCliLauf, LaufOhneGenugSpeicherScheitertVorSeinemBeginn) {
     } faelle[] = {
         {{"2", "1000000000"}, std::size_t{3'000'000} << 10, 0},
         {{"2", "1000000"}, std::size_t{3'000'000} << 10, 3'000'025},
+        {{"0", "10000000"}, std::size_t{16} << 20, 30'000'025},
         {{"2", "10000000", "--threads", "16"}, std::size_t{130} << 20, 0},
         {{"2", "10000000", "--threads", "16"}, std::size_t{300} << 20, 30'000'025},
     };

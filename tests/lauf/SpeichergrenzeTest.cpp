@@ -288,8 +288,9 @@ public:
         std::ofstream("/proc/self/clear_refs") << "5";
     }
     const std::uint64_t vmVorher = status("VmSize"), rssVorher = status("VmRSS");
+    const bool null = radikand.find_first_not_of('0') == std::string::npos;
     const Mirtabo::Speicherbedarf schaetzung =
-        Mirtabo::speicherbedarf(radikand.size(), std::stoull(nachkommastellen), zeilen);
+        Mirtabo::speicherbedarf(null ? 0 : radikand.size(), std::stoull(nachkommastellen), zeilen);
     NachDerWurzel wurzel;
     laufOhneZiel(radikand, nachkommastellen, zeilen, wurzel);
     const std::uint64_t adressraum = (zeilen ? status("VmPeak") : wurzel.vmPeak) - vmVorher,
@@ -303,7 +304,8 @@ public:
 
 // The estimate errs on the side of trying for every kind of radicand: one
 // whose root's steps hold long values, a square, whose steps hold short
-// ones, a long radicand, the lines held as text, and a run that finds the
+// ones, a long radicand, a long square to no places, 0, whose root takes
+// nothing but its lines, the lines held as text, and a run that finds the
 // blocks and tables of one before it; on many threads, whose stacks a run
 // that finds them made already does not count again.
 TEST(Speichergrenze, SchaetzungLiegtUnterDemGemessenenBedarf) {
@@ -322,6 +324,9 @@ TEST(Speichergrenze, SchaetzungLiegtUnterDemGemessenenBedarf) {
         {"a square", "4", "10000000", false, nullptr, 1},
         {"the 30-digit radicand", "123456789012345678901234567890", "1000000", false, nullptr, 1},
         {"a long radicand", std::string(300'000, '7'), "100000", false, nullptr, 1},
+        {"a long square to no places", "1" + std::string(2'000'000, '0'), "0", false, nullptr, 1},
+        {"0", "0", "10000000", false, nullptr, 1},
+        {"0 with the lines as text", "0", "999999", true, nullptr, 1},
         {"the lines as text", "2", "999999", true, nullptr, 1},
         {"after a run as long", "4", "10000000", false, "10000000", 1},
         {"sqrt(2) on 16 threads", "2", "10000000", false, nullptr, 16},
