@@ -15,11 +15,13 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The radicand text that the argument names: for "@DATEI" the content of that
-// file, for "-" the content of standard input, for anything else the argument.
-// Around a number read, blanks and tabs and one final line break (LF or CR LF)
-// are dropped; the rest is the text the run reads, and one that is then empty
-// raises the conversion error naming ''.
+// The radicand text that the argument names: for "@DATEI" the number in that
+// file, for "-" the number on standard input, for anything else the argument.
+// A number read is checked as it is read, so that a source without end (such
+// as /dev/zero) ends at its first wrong character: a UTF-8 byte-order mark at
+// its start is skipped, blanks and tabs around the digits and one final line
+// break (LF or CR LF) are dropped, and the first character anywhere else
+// raises the conversion error naming it; no digits raise it naming ''.
 std::string radikandAus(std::string_view argument);
 
 }  // namespace MirtaboCli

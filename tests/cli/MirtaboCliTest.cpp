@@ -472,6 +472,23 @@ TEST(MirtaboCli, LiestEineZahlAusDateiUndNenntWasDaranFalschIst) {
          "", "'\\x00' ist kein gültiger Integerwert.\n"},
         {"empty", "", "", "'' ist kein gültiger Integerwert.\n"},
         {"only a line break", "\n", "", "'' ist kein gültiger Integerwert.\n"},
+        // A byte-order mark at the start is skipped, as text tools do; elsewhere it is a character.
+        {"a byte-order mark", "\xEF\xBB\xBF 2\r\n", zwei, ""},
+        {"only a byte-order mark", "\xEF\xBB\xBF", "", "'' ist kein gültiger Integerwert.\n"},
+        {"a byte-order mark after a blank",
+         " \xEF\xBB\xBF"
+         "2",
+         "", "'\xEF\xBB\xBF' ist kein gültiger Integerwert.\n"},
+        // Read as it comes, the first wrong character ends the read.
+        {"two letters", "12a4b\n", "", "'a' ist kein gültiger Integerwert.\n"},
+        {"a tab between digits", "2 \t3", "", "'\\t' ist kein gültiger Integerwert.\n"},
+        {"a CR alone", "2\r", "", "'\\r' ist kein gültiger Integerwert.\n"},
+        {"a blank after the line break", "2\r\n ", "", "'\\n' ist kein gültiger Integerwert.\n"},
+        {"a character of two bytes",
+         "12\xC3\xA4"
+         "4",
+         "", "'\xC3\xA4' ist kein gültiger Integerwert.\n"},
+        {"a character cut short", "12\xE2\x82", "", "'\\xe2' ist kein gültiger Integerwert.\n"},
     };
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.name);
@@ -485,6 +502,21 @@ TEST(MirtaboCli, LiestEineZahlAusDateiUndNenntWasDaranFalschIst) {
             EXPECT_TRUE(f.meldung.empty() ? istLabel(e.fehler, '.') : e.fehler == f.meldung)
                 << aufruf.argumente[0] << ": " << e.fehler;
         }
+    }
+}
+
+// A source without end ends at its first character that is no digit, long
+// before memory would (the limit stops a read that went on).
+TEST(MirtaboCli, QuelleOhneEndeEndetAmErstenFalschenZeichen) {
+    Aufruf ausEingabe = aufrufMit({"-", "3"});
+    ausEingabe.eingabeVon = "/dev/zero";
+    for (Aufruf aufruf : {aufrufMit({"@/dev/zero", "3"}), ausEingabe}) {
+        SCOPED_TRACE(aufruf.argumente[0]);
+        if (!kMitAsan) aufruf.adressraum = std::size_t{256} << 20;
+        const Ergebnis e = cli(aufruf);
+        EXPECT_EQ(e.status, 1);
+        EXPECT_EQ(e.aus, "");
+        EXPECT_EQ(e.fehler, "'\\x00' ist kein gültiger Integerwert.\n");
     }
 }
 
