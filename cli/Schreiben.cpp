@@ -11,18 +11,44 @@
 
 namespace MirtaboCli {
 
+namespace {
+
+// The C library's German texts of the reasons a user meets, for a system
+// without a German locale or without the C library's translations.
+constexpr struct {
+    int fehler;
+    const char* text;
+} kGruende[] = {
+    {ENOENT, "Datei oder Verzeichnis nicht gefunden"},
+    {EACCES, "Keine Berechtigung"},
+    {EPERM, "Die Operation ist nicht erlaubt"},
+    {EISDIR, "Ist ein Verzeichnis"},
+    {ENOTDIR, "Ist kein Verzeichnis"},
+    {ENOSPC, "Auf dem Gerät ist kein Speicherplatz mehr verfügbar"},
+    {EDQUOT, "Der zugewiesene Plattenplatz (Quota) ist überschritten"},
+    {EFBIG, "Die Datei ist zu groß"},
+    {EROFS, "Das Dateisystem ist nur lesbar"},
+    {EIO, "Eingabe-/Ausgabefehler"},
+    {EBADF, "Ungültiger Dateideskriptor"},
+};
+
+}  // namespace
+
 std::string systemgrund(int fehler) {
-    // The reasons in the user's language and its characters, whose
-    // categories of the locale load here, as the first reason is formed: a
-    // run with nothing to report needs neither, and loading them costs a
-    // short run a share of its time.
-    static const bool sprache = [] {
-        std::setlocale(LC_CTYPE, "");
-        std::setlocale(LC_MESSAGES, "");
-        return true;
-    }();
-    static_cast<void>(sprache);
-    return std::strerror(fehler != 0 ? fehler : EIO);
+    const int f = fehler != 0 ? fehler : EIO;
+    // The C library's messages in German, where the system has the locale,
+    // set as the first reason is formed: a run with nothing to report needs
+    // no locale, and loading one costs a short run a share of its time. The
+    // characters follow, so that the texts come in UTF-8 as the messages do.
+    static const bool deutsch = std::setlocale(LC_MESSAGES, "de_DE.UTF-8") != nullptr &&
+                                std::setlocale(LC_CTYPE, "de_DE.UTF-8") != nullptr;
+    const std::string text = std::strerror(f);
+    const char* const englisch = strerrordesc_np(f);
+    // Translated where the C library has its German texts.
+    if (deutsch && englisch != nullptr && text != englisch) return text;
+    for (const auto& g : kGruende)
+        if (g.fehler == f) return g.text;
+    return text;
 }
 
 namespace {

@@ -66,9 +66,12 @@ private:
 // descriptor took nothing).
 bool schreibeGanz(int fd, std::string_view s) noexcept;
 
-// The system's text for the error number `fehler`, in the language of the
-// user's locale; for 0, that of EIO, as a failure that set no error number
-// still lost its data.
+// The system's text for the error number `fehler`, in German as every
+// message of the program: the C library's German text where the system has
+// it (the first call sets the process's messages and characters to
+// de_DE.UTF-8 for it), else, for the reasons a user meets, the same text of
+// the program's own, else the C library's untranslated one; for 0, that of
+// EIO, as a failure that set no error number still lost its data.
 std::string systemgrund(int fehler);
 
 // Writes every piece to `ziel` and flushes it. Returns an empty text on

@@ -118,12 +118,12 @@ int zeige(std::string_view text) {
 
 // The seconds take the decimal separator of the user's locale; the digits
 // follow none. The category loads only here, for the label (the system's
-// reasons load theirs in systemgrund), and not at all for a locale named C
-// with a character set of its own, such as C.UTF-8: that is C with other
-// characters, whose separator is the point, and setlocale looks up its files
-// as for any other, a share of a short run's time. The name is
-// the one setlocale(LC_NUMERIC, "") takes: the first of these variables set
-// and not empty.
+// reasons take a German locale of their own), and not at all for a locale
+// named C with a character set of its own, such as C.UTF-8: that is C with
+// other characters, whose separator is the point, and setlocale looks up its
+// files as for any other, a share of a short run's time. The name is the one
+// setlocale(LC_NUMERIC, "") takes: the first of these variables set and not
+// empty.
 std::string dezimaltrenner() {
     std::string_view name;
     for (const char* variable : {"LC_ALL", "LC_NUMERIC", "LANG"}) {

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <random>
 #include <thread>
@@ -196,10 +197,10 @@ TEST(MirtaboCli, MeldetNichtGeschriebeneAusgabe) {
         std::vector<std::string> argumente;
         const char *ziel, *grund;
     } faelle[] = {
-        {{"2", "23"}, "/dev/full", "No space left on device"},
-        {{"2", "100000"}, "/dev/full", "No space left on device"},
-        {{"--help"}, "/dev/full", "No space left on device"},
-        {{"2", "23"}, "-", "Bad file descriptor"},
+        {{"2", "23"}, "/dev/full", "Auf dem Gerät ist kein Speicherplatz mehr verfügbar"},
+        {{"2", "100000"}, "/dev/full", "Auf dem Gerät ist kein Speicherplatz mehr verfügbar"},
+        {{"--help"}, "/dev/full", "Auf dem Gerät ist kein Speicherplatz mehr verfügbar"},
+        {{"2", "23"}, "-", "Ungültiger Dateideskriptor"},
     };
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.argumente[0] + " to " + f.ziel);
@@ -380,7 +381,7 @@ TEST(MirtaboCli, AusgabedateiNachEinemFehlerWieZuvor) {
          ""},
         {"a full disk",
          {"2", "1000000"},
-         "Die Ausgabe ließ sich nicht schreiben: File too large.\n",
+         "Die Ausgabe ließ sich nicht schreiben: Die Datei ist zu groß.\n",
          1,
          0,
          100'000,
@@ -415,10 +416,10 @@ TEST(MirtaboCli, AusgabedateiNachEinemFehlerWieZuvor) {
     } namen[] = {
         {{"2", "5", "--output", dateien.verzeichnis() + "/fehlt/w.txt"},
          "Die Datei '" + dateien.verzeichnis() +
-             "/fehlt/w.txt.teil' ließ sich nicht anlegen: No such file or directory.\n"},
+             "/fehlt/w.txt.teil' ließ sich nicht anlegen: Datei oder Verzeichnis nicht gefunden.\n"},
         {{"2", "5", "--output", verzeichnis},
          "Die Datei '" + verzeichnis + ".teil' ließ sich nicht in '" + verzeichnis +
-             "' umbenennen: Is a directory.\n"},
+             "' umbenennen: Ist ein Verzeichnis.\n"},
         {{"2", "5", "--output"}, "--output: Der Name der Datei fehlt.\n"},
         {{"2", "5", "--output="}, "--output: Der Name der Datei fehlt.\n"},
     };
@@ -531,20 +532,60 @@ TEST(MirtaboCli, UnlesbareDateiIstEineMeldungUndStatusEins) {
     } faelle[] = {
         {aufrufMit({"@" + dateien.verzeichnis() + "/fehlt.txt", "3"}),
          "Die Datei '" + dateien.verzeichnis() +
-             "/fehlt.txt' ließ sich nicht lesen: No such file or directory.\n"},
+             "/fehlt.txt' ließ sich nicht lesen: Datei oder Verzeichnis nicht gefunden.\n"},
         {aufrufMit({"@" + dateien.verzeichnis(), "3"}),
-         "Die Datei '" + dateien.verzeichnis() + "' ließ sich nicht lesen: Is a directory.\n"},
-        {aufrufMit({"@", "3"}), "Die Datei '' ließ sich nicht lesen: No such file or directory.\n"},
-        {ausVerzeichnis, "Die Standardeingabe ließ sich nicht lesen: Is a directory.\n"},
+         "Die Datei '" + dateien.verzeichnis() + "' ließ sich nicht lesen: Ist ein Verzeichnis.\n"},
+        {aufrufMit({"@", "3"}),
+         "Die Datei '' ließ sich nicht lesen: Datei oder Verzeichnis nicht gefunden.\n"},
+        {ausVerzeichnis, "Die Standardeingabe ließ sich nicht lesen: Ist ein Verzeichnis.\n"},
         // The name as it was given, its line break escaped.
         {aufrufMit({"@fehlt\n2", "3"}),
-         "Die Datei 'fehlt\\n2' ließ sich nicht lesen: No such file or directory.\n"},
+         "Die Datei 'fehlt\\n2' ließ sich nicht lesen: Datei oder Verzeichnis nicht gefunden.\n"},
     };
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.aufruf.argumente[0]);
         const Ergebnis e = cli(f.aufruf);
         EXPECT_EQ(e.status, 1);
         EXPECT_EQ(e.aus, "");
+        EXPECT_EQ(e.fehler, f.meldung);
+    }
+}
+
+// The system's reasons are German as the messages are, in any locale: the C
+// library's text where a German locale and its translations are there (the
+// locale is compiled for the test, LOCPATH naming it), else the program's own
+// for the reasons a user meets, and the untranslated one for the rest.
+TEST(MirtaboCli, GruendeDesSystemsAufDeutsch) {
+    const DeutscheLocale deutsch;
+    const Dateien ohneLocale;
+    const bool mitKatalog = std::filesystem::exists("/usr/share/locale/de/LC_MESSAGES/libc.mo");
+    const std::string lang(300, 'x');
+    const std::string fehlt =
+        "Die Datei 'fehlt' ließ sich nicht lesen: Datei oder Verzeichnis nicht gefunden.\n";
+    const std::string zuLang = "Die Datei '" + lang + "' ließ sich nicht lesen: ";
+    const struct {
+        bool deutscheLocale;
+        std::string argument, meldung;
+    } faelle[] = {
+        {false, "@fehlt", fehlt},
+        {true, "@fehlt", fehlt},
+        {false, "@" + lang, zuLang + "File name too long.\n"},
+        {true, "@" + lang, zuLang + "Der Dateiname ist zu lang.\n"},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.argument.substr(0, 10) + (f.deutscheLocale ? " with a German locale" : " without"));
+        if (f.deutscheLocale && (!deutsch.vorhanden() || !mitKatalog)) {
+            std::cerr << "skipped: no German locale compiled or no German texts of the C library\n";
+            continue;
+        }
+        Aufruf aufruf = aufrufMit({f.argument, "3"});
+        if (f.deutscheLocale)
+            deutsch.fuer(aufruf);
+        else
+            aufruf.umgebung.push_back("LOCPATH=" + ohneLocale.verzeichnis());
+        aufruf.locale = "C";
+        const Ergebnis e = cli(aufruf);
+        EXPECT_EQ(e.status, 1);
         EXPECT_EQ(e.fehler, f.meldung);
     }
 }
