@@ -9,8 +9,7 @@
 namespace MirtaboCli {
 
 struct Optionen {
-    // Everything that is no option, in order: the radicand and the places, or
-    // "--help" alone.
+    // Everything that is no option, in order: the radicand and the places.
     std::vector<std::string_view> argumente;
     // --threads N: the threads the computation may use.
     std::optional<unsigned> faeden;
@@ -21,15 +20,25 @@ struct Optionen {
     // --output DATEI: the lines into DATEI, by way of DATEI.teil; empty for
     // standard output.
     std::string_view ausgabe;
+    // --help and --version, wherever they stand.
+    bool hilfe = false, version = false;
 };
 
 inline constexpr unsigned kMaxFaeden = 1024;
 
-// Reads --threads N (or --threads=N), --quiet, --root-only and --output DATEI
-// (or --output=DATEI) wherever they stand; every other argument is kept, in
-// order, even when it starts with "-" (a radicand "-4" earns the message
-// about its sign). A bad value of --threads or a missing name of --output
-// gives the message to show instead.
-std::optional<Optionen> optionenLesen(int argc, const char* const* argv, std::string& meldung);
+// What is wrong with the options: the message, and whether the call itself
+// is wrong (an option unknown or without its value), which the usage line
+// follows, rather than a value.
+struct Optionsfehler {
+    std::string meldung;
+    bool aufruf = false;
+};
+
+// Reads --threads N (or --threads=N), --quiet, --root-only, --output DATEI
+// (or --output=DATEI), --help and --version wherever they stand; every other
+// argument is kept, in order, unless it looks like an option: "-" or "--",
+// then a letter. So "-" (standard input) and a radicand "-4" or places
+// "--5", which earn the window's messages, stay arguments.
+std::optional<Optionen> optionenLesen(int argc, const char* const* argv, Optionsfehler& fehler);
 
 }  // namespace MirtaboCli

@@ -62,13 +62,14 @@ constexpr std::string_view kHilfe =
     "  --output DATEI    schreibt die Zeilen in DATEI.teil, das erst DATEI heißt,\n"
     "                    wenn alles auf der Platte steht; nach einem Fehler oder\n"
     "                    SIGINT, SIGTERM, SIGHUP ist es fort und DATEI wie zuvor\n"
+    "  --help, --version diese Hilfe oder die Version, wo immer sie stehen\n"
     "\n"
     "Bevor ein Lauf beginnt, prüft das Programm, ob der Arbeitsspeicher reicht,\n"
     "den der Prozess noch haben darf; vor der Ausgabe beweist es das Ergebnis:\n"
     "K = W·W und 0 <= N·100^NACHKOMMASTELLEN - K <= 2W.\n"
     "Dauert ein Lauf länger als eine Sekunde und ist die Standardfehlerausgabe ein\n"
-    "Terminal, zeigt dort eine Zeile, was er gerade tut, wie weit er ist und, wo\n"
-    "sich das sagen lässt, wie lange dieser Teil noch dauert.\n"
+    "Terminal, zeigt das Programm dort in einer Zeile, was der Lauf gerade tut, wie\n"
+    "weit er ist und, wo sich das sagen lässt, wie lange dieser Teil noch dauert.\n"
     "\n"
     "Beispiele: mirtabo-cli 2 1000000 > wurzel2.txt\n"
     "           mirtabo-cli @radikand.txt 1000 > wurzel.txt\n"
@@ -78,8 +79,9 @@ constexpr std::string_view kHilfe =
     "\n"
     "Exit-Status: 0 Erfolg; 1 ungültige Eingabe, unlesbare Datei, zu wenig\n"
     "Arbeitsspeicher oder Schreibfehler (die Meldung steht auf der\n"
-    "Standardfehlerausgabe); 2 falsche Zahl von Argumenten; 3 interner Fehler:\n"
-    "das Ergebnis bestand seine Probe nicht und wurde nicht ausgegeben.\n";
+    "Standardfehlerausgabe); 2 falscher Aufruf: falsche Zahl von Argumenten,\n"
+    "unbekannte Option, --threads ohne Zahl oder --output ohne Namen; 3 interner\n"
+    "Fehler: das Ergebnis bestand seine Probe nicht und wurde nicht ausgegeben.\n";
 
 // What the run is doing goes to the progress line, if there is one; the
 // clock is the run's own. With the lines going to a terminal too, the
@@ -105,6 +107,14 @@ private:
 int melde(std::string_view meldung) {
     MirtaboCli::schreibe(stderr, {MirtaboCli::maskiert(Mirtabo::meldungMitPunkt(meldung)), "\n"});
     return kFehler;
+}
+
+// What is wrong with the call, if it is told, then the usage line.
+int aufrufFehler(std::string_view meldung = {}) {
+    const std::string zeile =
+        meldung.empty() ? "" : MirtaboCli::maskiert(Mirtabo::meldungMitPunkt(meldung)) + "\n";
+    MirtaboCli::schreibe(stderr, {zeile, kAufrufZeile});
+    return kAufruf;
 }
 
 int schreibfehler(const std::string& grund) {
@@ -176,17 +186,13 @@ int rechne(std::string_view radikand, std::string_view nachkommastellen, const M
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string meldung;
-    const std::optional<MirtaboCli::Optionen> optionen = MirtaboCli::optionenLesen(argc, argv, meldung);
-    if (!optionen) return melde(meldung);
+    MirtaboCli::Optionsfehler fehler;
+    const std::optional<MirtaboCli::Optionen> optionen = MirtaboCli::optionenLesen(argc, argv, fehler);
+    if (!optionen) return fehler.aufruf ? aufrufFehler(fehler.meldung) : melde(fehler.meldung);
+    if (optionen->hilfe) return zeige(kHilfe);
+    if (optionen->version) return zeige("mirtabo-cli " MIRTABO_VERSION "\n");
     const auto& argumente = optionen->argumente;
-    if (argumente.size() == 1 && argumente[0] == "--help") return zeige(kHilfe);
-    if (argumente.size() == 1 && argumente[0] == "--version")
-        return zeige("mirtabo-cli " MIRTABO_VERSION "\n");
-    if (argumente.size() != 2) {
-        MirtaboCli::schreibe(stderr, {kAufrufZeile});
-        return kAufruf;
-    }
+    if (argumente.size() != 2) return aufrufFehler();
     if (optionen->faeden) LangZahlRechnen::setzeFaeden(*optionen->faeden);
     try {
         return rechne(MirtaboCli::radikandAus(argumente[0]), argumente[1], *optionen);

@@ -54,7 +54,6 @@ TEST(MirtaboCliLauf, FadenzahlAusserhalbEinsBis1024IstMeldungUndStatusEins) {
         {{"--threads", "x", "2", "5"}, "x"},
         {{"--threads", "1025", "2", "5"}, "1025"},
         {{"--threads", "2 ", "2", "5"}, "2 "},
-        {{"2", "5", "--threads"}, ""},
         {{"--threads=", "2", "5"}, ""},
     };
     for (const auto& [argumente, wert] : faelle) {

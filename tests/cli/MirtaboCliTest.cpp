@@ -157,37 +157,63 @@ TEST(MirtaboCli, FehleingabeGibtDieMeldungDesFenstersUndStatusEins) {
     }
 }
 
-TEST(MirtaboCli, FalscheArgumentzahlGibtAufrufUndStatusZwei) {
-    const std::vector<std::vector<std::string>> faelle = {{}, {"2"}, {"2", "3", "4"}, {"--help", "3"}};
-    for (const auto& argumente : faelle) {
-        SCOPED_TRACE(argumente.size());
-        const Ergebnis e = cli(argumente);
-        if (argumente.size() == 2) {
-            EXPECT_EQ(e.status, 1) << "two arguments are always a run";
-            continue;
-        }
+constexpr const char* kAufrufZeile =
+    "Aufruf: mirtabo-cli RADIKAND NACHKOMMASTELLEN [--threads N] [--quiet] (mehr mit --help)\n";
+
+// A wrong call gets the usage line and status 2, after what is wrong where
+// that is more than the number of arguments. What looks like an option is
+// one; "-", "-5" and "--5" are arguments.
+TEST(MirtaboCli, FalscherAufrufGibtAufrufzeileUndStatusZwei) {
+    const struct {
+        std::vector<std::string> argumente;
+        std::string meldung;
+    } faelle[] = {
+        {{}, ""},
+        {{"2"}, ""},
+        {{"2", "3", "4"}, ""},
+        {{"--bogus", "2", "5"}, "Unbekannte Option '--bogus'\n"},
+        {{"2", "5", "-h"}, "Unbekannte Option '-h'\n"},
+        {{"--threads\e[31m", "2", "5"}, "Unbekannte Option '--threads\\e[31m'\n"},
+        {{"2", "5", "--threads"}, "--threads braucht eine Zahl von 1 bis 1024.\n"},
+        {{"2", "5", "--output"}, "--output braucht den Namen einer Datei.\n"},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.argumente.empty() ? "none" : f.argumente[0]);
+        const Ergebnis e = cli(f.argumente);
         EXPECT_EQ(e.status, 2);
         EXPECT_EQ(e.aus, "");
-        EXPECT_EQ(e.fehler.rfind("Aufruf: mirtabo-cli RADIKAND NACHKOMMASTELLEN", 0), 0u) << e.fehler;
-        EXPECT_EQ(e.fehler.find('\n'), e.fehler.size() - 1) << "one line";
+        EXPECT_EQ(e.fehler, f.meldung + kAufrufZeile);
+    }
+    for (const char* argument : {"-", "-5", "--5"}) {
+        const Ergebnis e = cli({"2", argument});
+        EXPECT_EQ(e.status, 1) << argument << " is the places, a wrong one";
     }
 }
 
+// --help and --version wherever they stand, --help before the other.
 TEST(MirtaboCli, HilfeAufDerStandardausgabe) {
-    const Ergebnis e = cli({"--help"});
-    EXPECT_EQ(e.status, 0);
-    EXPECT_EQ(e.fehler, "");
-    for (const char* teil :
-         {"Aufruf: mirtabo-cli RADIKAND NACHKOMMASTELLEN", "18446744073709551615",
-          "Wurzel=", "Kontrolle=", "sek.", "@DATEI", "Standardeingabe", "Exit-Status", "--root-only"})
-        EXPECT_NE(e.aus.find(teil), std::string::npos) << teil;
+    const std::vector<std::vector<std::string>> faelle = {
+        {"--help"}, {"--help", "2"}, {"2", "3", "--help"}, {"--version", "--threads", "4", "--help", "x"}};
+    for (const auto& argumente : faelle) {
+        SCOPED_TRACE(argumente.size());
+        const Ergebnis e = cli(argumente);
+        EXPECT_EQ(e.status, 0);
+        EXPECT_EQ(e.fehler, "");
+        for (const char* teil :
+             {"Aufruf: mirtabo-cli RADIKAND NACHKOMMASTELLEN", "18446744073709551615",
+              "Wurzel=", "Kontrolle=", "sek.", "@DATEI", "Standardeingabe", "Exit-Status", "--root-only"})
+            EXPECT_NE(e.aus.find(teil), std::string::npos) << teil;
+    }
 }
 
 TEST(MirtaboCli, VersionAusProject) {
-    const Ergebnis e = cli({"--version"});
-    EXPECT_EQ(e.status, 0);
-    EXPECT_EQ(e.aus, "mirtabo-cli " MIRTABO_VERSION "\n");
-    EXPECT_EQ(e.fehler, "");
+    for (const std::vector<std::string>& argumente :
+         {std::vector<std::string>{"--version"}, {"2", "--version", "3"}}) {
+        const Ergebnis e = cli(argumente);
+        EXPECT_EQ(e.status, 0);
+        EXPECT_EQ(e.aus, "mirtabo-cli " MIRTABO_VERSION "\n");
+        EXPECT_EQ(e.fehler, "");
+    }
 }
 
 // Lost output is a failure: a full device, a closed descriptor, whether the
@@ -420,7 +446,6 @@ TEST(MirtaboCli, AusgabedateiNachEinemFehlerWieZuvor) {
         {{"2", "5", "--output", verzeichnis},
          "Die Datei '" + verzeichnis + ".teil' ließ sich nicht in '" + verzeichnis +
              "' umbenennen: Ist ein Verzeichnis.\n"},
-        {{"2", "5", "--output"}, "--output: Der Name der Datei fehlt.\n"},
         {{"2", "5", "--output="}, "--output: Der Name der Datei fehlt.\n"},
     };
     for (const auto& f : namen) {
