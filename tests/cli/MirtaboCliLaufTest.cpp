@@ -139,28 +139,46 @@ TEST(MirtaboCliLauf, LaufOhneGenugSpeicherScheitertVorSeinemBeginn) {
     }
 }
 
+// The least address space in KiB, to 10 KiB, that mirtabo-cli starts in: its
+// code, mapped whole before main, and its stack.
+std::size_t startgrenzeKiB() {
+    std::size_t zuWenig = 256, genug = 65536;
+    while (genug - zuWenig > 10) {
+        const std::size_t mitte = (zuWenig + genug) / 2;
+        Aufruf aufruf;
+        aufruf.argumente = {"--version"};
+        aufruf.adressraum = mitte << 10;
+        (cli(aufruf).status == 0 ? genug : zuWenig) = mitte;
+    }
+    return genug;
+}
+
 // Memory that ends as the lines are to be written ends the run before their
 // first byte: under every limit of these bands the lines come whole or not
 // at all, on one thread and on five. Each band holds limits where the lines
 // broke off after "Wurzel=" or after the root's line, as the text's buffers,
 // its ring of digits and the stream's buffer were asked for between them.
+// The bands of ulimit -v lie above the least address space the program
+// starts in, which moves with the size of its code; those of ulimit -d, which
+// leaves the code out, lie where they are.
 TEST(MirtaboCliLauf, ZeilenGanzOderGarNichtWennDerSpeicherEndet) {
     if (kMitAsan) GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit";
     if (kEmuliert) GTEST_SKIP() << "qemu-user needs address space of its own below the limit";
+    const std::size_t start = startgrenzeKiB();
     const struct {
         const char *nk, *faeden;
-        bool datensegment;  // ulimit -d rather than -v
+        bool datensegment;  // ulimit -d rather than -v above the start
         std::size_t vonKiB, bisKiB, schrittKiB;
     } baender[] = {
-        {"100000", "1", false, 4300, 4800, 20},     {"100000", "5", false, 4300, 4800, 20},
-        {"1000000", "1", false, 11000, 13000, 100}, {"1000000", "1", true, 8500, 10000, 100},
-        {"1000000", "5", false, 43500, 46000, 250}, {"1000000", "5", true, 41000, 43500, 250},
-        {"3000000", "1", false, 21000, 25000, 250}, {"3000000", "1", true, 18500, 21500, 250},
-        {"3000000", "5", false, 54500, 57000, 250}, {"3000000", "5", true, 51500, 54000, 250},
+        {"100000", "1", false, 1200, 1900, 20},     {"100000", "5", false, 1200, 1900, 20},
+        {"1000000", "1", false, 8500, 9800, 100},   {"1000000", "1", true, 8500, 10000, 100},
+        {"1000000", "5", false, 41000, 43000, 250}, {"1000000", "5", true, 41000, 43500, 250},
+        {"3000000", "1", false, 19500, 21000, 250}, {"3000000", "1", true, 19000, 21500, 250},
+        {"3000000", "5", false, 52000, 54000, 250}, {"3000000", "5", true, 51500, 54000, 250},
     };
     for (const auto& b : baender) {
         SCOPED_TRACE(std::string(b.nk) + " places on " + b.faeden + " threads under ulimit -" +
-                     (b.datensegment ? "d" : "v"));
+                     (b.datensegment ? "d" : "v, above the start at " + std::to_string(start) + " KiB,"));
         const std::size_t nk = std::stoul(b.nk), ganz = 8 + (nk + 3) + 11 + (2 * nk + 3);
         int ganze = 0, keine = 0;
         for (std::size_t kib = b.vonKiB; kib <= b.bisKiB; kib += b.schrittKiB) {
@@ -168,7 +186,10 @@ TEST(MirtaboCliLauf, ZeilenGanzOderGarNichtWennDerSpeicherEndet) {
             Aufruf aufruf;
             aufruf.argumente = {"2", b.nk, "--threads", b.faeden, "--quiet"};
             aufruf.umgebung = {"OMP_DYNAMIC=false"};
-            (b.datensegment ? aufruf.datensegment : aufruf.adressraum) = kib << 10;
+            if (b.datensegment)
+                aufruf.datensegment = kib << 10;
+            else
+                aufruf.adressraum = (start + kib) << 10;
             const Ergebnis e = cli(aufruf);
             if (e.status == 0) {
                 ++ganze;
