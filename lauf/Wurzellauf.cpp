@@ -68,18 +68,8 @@ constexpr std::uint64_t summe(std::uint64_t a, std::uint64_t b) noexcept {
 // transforms' tables) or, with the lines held as text, at the end, the root
 // and both lines.
 // The check value is left out: for a radicand that is a square it holds no
-// more limbs than the radicand. Against the need of sqrt(2) on mirtabo-cli
-// --threads 1 and on 15 threads in fixed teams, in MB (10^6 bytes): the
-// address space as the smallest ulimit -v that completes or VmPeak, less
-// the 4.7 MB mapped at the start, and the memory written as the peak
-// resident set:
-//   places                      10^6   10^7   10^8    10^9
-//   address space needed        10.0   71.2   652    5,629
-//   estimated                    8.8   62.4   642    5,620  (88 to 99.8 %)
-//   on 15 threads needed         128    189    769    5,747
-//   estimated                    8.8    180    760    5,738  (7 to 99.8 %)
-//   written at the peak         13.0   64.4   549    4,811
-//   estimated                    6.8   42.8   458    3,770  (52 to 83 %)
+// more limbs than the radicand. How close the estimate comes to the need of
+// sqrt(2) is measured in bench/vergleich/README.md.
 // Of the address space, the estimate is the root's peak; the text's buffers
 // come after it. The threads add their stacks, 8 MiB and a guard page each
 // by default; the estimate counts those of the final square's transform,
