@@ -7,11 +7,11 @@
 namespace MirtaboCli {
 namespace {
 
-// A control character, or one that breaks the line or turns the direction of
-// what follows it.
+// A control character, one that breaks the line or turns the direction of
+// what follows it, or the byte-order mark, which a terminal shows as nothing.
 bool wirkt(char32_t z) {
     return z < 0x20 || (z >= 0x7f && z <= 0x9f) || z == 0x2028 || z == 0x2029 || z == 0x061c || z == 0x200e ||
-           z == 0x200f || (z >= 0x202a && z <= 0x202e) || (z >= 0x2066 && z <= 0x2069);
+           z == 0x200f || (z >= 0x202a && z <= 0x202e) || (z >= 0x2066 && z <= 0x2069) || z == 0xfeff;
 }
 
 void maskiere(std::string& aus, unsigned char byte) {

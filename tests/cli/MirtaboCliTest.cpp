@@ -504,7 +504,7 @@ TEST(MirtaboCli, LiestEineZahlAusDateiUndNenntWasDaranFalschIst) {
         {"a byte-order mark after a blank",
          " \xEF\xBB\xBF"
          "2",
-         "", "'\xEF\xBB\xBF' ist kein gültiger Integerwert.\n"},
+         "", "'\\xef\\xbb\\xbf' ist kein gültiger Integerwert.\n"},
         // Read as it comes, the first wrong character ends the read.
         {"two letters", "12a4b\n", "", "'a' ist kein gültiger Integerwert.\n"},
         {"a tab between digits", "2 \t3", "", "'\\t' ist kein gültiger Integerwert.\n"},
@@ -632,6 +632,8 @@ TEST(MirtaboCli, MeldungenZeigenSteuerzeichenUndUngueltigeBytesMaskiert) {
          "31m",
          "\\xc2\\x9b31m"},
         {"2", "\xe2\x80\xa8\xe2\x80\xae", "\\xe2\\x80\\xa8\\xe2\\x80\\xae"},
+        // A byte-order mark inside the text, which a terminal shows as nothing.
+        {"2", "1\xef\xbb\xbf", "1\\xef\\xbb\\xbf"},
         // Bytes of no well-formed sequence: stray, overlong, surrogate, cut short.
         {"2", "\xff\x80", "\\xff\\x80"},
         {"2", "\xc0\xaf\xe0\x80\xaf", "\\xc0\\xaf\\xe0\\x80\\xaf"},
