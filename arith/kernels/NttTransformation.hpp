@@ -92,7 +92,7 @@ public:
             for (std::size_t i = 0; i < 4; ++i) vorwaerts(o, x + i * q, q, t);
         } else {
             const std::size_t h = n / 2;
-            radix2Vorwaerts(o, x, h, t);
+            radix2<true>(o, x, h, t);
             vorwaerts(o, x, h, t);
             vorwaerts(o, x + h, h, t);
         }
@@ -133,7 +133,7 @@ public:
             const std::size_t h = n / 2;
             rueckwaerts(o, x, h, t);
             rueckwaerts(o, x + h, h, t);
-            radix2Rueckwaerts(o, x, h, t);
+            radix2<false>(o, x, h, t);
         }
     }
 
@@ -175,20 +175,17 @@ public:
     }
 
 private:
-    static void radix2Vorwaerts(const Ops& o, std::uint32_t* x, std::size_t h, const Drehfaktoren& t) {
+    // One stage of half width h on a block of 2h: Gentleman-Sande butterflies
+    // forward, Cooley-Tukey ones for the inverse.
+    template <bool kVorwaerts>
+    static void radix2(const Ops& o, std::uint32_t* x, std::size_t h, const Drehfaktoren& t) {
         const Stufe& s = t.stufe(h);
         for (std::size_t j = 0; j < h; j += kLanes) {
             V u = o.load(x + j), v = o.load(x + j + h);
-            S::gs(o, u, v, o.load(s.w + j), o.load(s.ws + j));
-            o.store(x + j, u), o.store(x + j + h, v);
-        }
-    }
-
-    static void radix2Rueckwaerts(const Ops& o, std::uint32_t* x, std::size_t h, const Drehfaktoren& t) {
-        const Stufe& s = t.stufe(h);
-        for (std::size_t j = 0; j < h; j += kLanes) {
-            V u = o.load(x + j), v = o.load(x + j + h);
-            S::ct(o, u, v, o.load(s.w + j), o.load(s.ws + j));
+            if constexpr (kVorwaerts)
+                S::gs(o, u, v, o.load(s.w + j), o.load(s.ws + j));
+            else
+                S::ct(o, u, v, o.load(s.w + j), o.load(s.ws + j));
             o.store(x + j, u), o.store(x + j + h, v);
         }
     }
