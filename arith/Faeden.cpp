@@ -12,4 +12,6 @@ void setzeFaeden(unsigned n) { Kern::setzeFaeden(n); }
 
 unsigned faeden() { return Kern::faeden(); }
 
+void maschineNeuLesen() noexcept { Kern::maschineNeuLesen(); }
+
 }  // namespace LangZahlRechnen

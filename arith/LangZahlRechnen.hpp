@@ -11,10 +11,8 @@
 // of its own (a number is not shared between threads while one writes it); the
 // kernels lock the caches of working memory and transform tables they share.
 // The large operations also split their own work among threads: setzeFaeden
-// below sets how many, for the whole process. Each parallel loop runs on a team
-// no larger than the cores the 1-minute load average leaves idle, so a loaded
-// machine gets fewer threads than asked for (OMP_DYNAMIC=false in the
-// environment keeps the teams at the number set). The limbs never depend on it.
+// below sets how many, for the whole process; a thread that the system does not
+// let start leaves the work to the others. The limbs never depend on it.
 #pragma once
 
 #include <cstddef>
@@ -72,9 +70,14 @@ private:
 unsigned verfuegbareKerne();
 
 // Threads for the module's parallel work from now on, in every thread of the
-// process; 0 restores the default, verfuegbareKerne() as first asked.
+// process; 0 restores the default, verfuegbareKerne() as read at its first use
+// after the process's start or maschineNeuLesen().
 void setzeFaeden(unsigned n);
 unsigned faeden();
+
+// At the start of a run: the cores are read again at their next use, and
+// threads that failed to start before are tried again.
+void maschineNeuLesen() noexcept;
 
 // f(), with running out of memory (std::bad_alloc) raised as Fehler::speicher().
 template <class F>
@@ -258,9 +261,9 @@ bool FeldWurzelStimmt(const TLangzahl& m, const TLangzahl& w, const TLangzahl& k
 // What FeldISqrtRem of a radicand of `stellen` decimal digits takes at its
 // peak beyond what the module holds already, root and remainder included, in
 // bytes: FeldISqrtRemBytes the memory it writes, FeldISqrtRemAdressraum the
-// address space it maps, written or not, with the stacks of the threads it
-// starts, as many as the module would use at once now (setzeFaeden, lowered
-// to the cores that other work leaves idle). Lower bounds for every radicand
+// address space it maps, written or not, with the stacks of the threads that
+// its final square's transform adds to those started already (setzeFaeden).
+// Lower bounds for every radicand
 // of that length, so that a caller who compares them with the memory and the
 // address space left never refuses work that would have fitted. A root that
 // no 64-bit process can map (beyond 2^57 bytes) gives 2^64 - 1.

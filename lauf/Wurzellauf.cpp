@@ -115,6 +115,7 @@ std::uint64_t zufallszahl() {
 
 Wurzelergebnis rechnung(std::string_view radikand, std::string_view nachkommastellen,
                         Laufbegleiter& begleiter, bool zeilenImSpeicher) {
+    LangZahlRechnen::maschineNeuLesen();
     TLangzahl m;
     LangZahlRechnen::FeldFromStr(radikand, m);
     Wurzelergebnis ergebnis;

@@ -13,6 +13,8 @@
 #include <string>
 #include <thread>
 
+#include "Parallel.hpp"
+
 namespace LangZahlRechnen::Kern {
 namespace {
 
@@ -106,18 +108,26 @@ unsigned cgroupQuote() {
 }
 
 std::atomic<unsigned> gesetzt{0};
+// verfuegbareKerne() as last read, 0 before the first use after
+// maschineNeuLesen().
+std::atomic<unsigned> gelesen{0};
 
 }  // namespace
 
 unsigned verfuegbareKerne() { return std::max(1u, std::min(affinitaet(), cgroupQuote())); }
 
+void maschineNeuLesen() noexcept {
+    gelesen.store(0, std::memory_order_relaxed);
+    erlaubeNeueFaeden();
+}
+
 void setzeFaeden(unsigned n) { gesetzt.store(n, std::memory_order_relaxed); }
 
 unsigned faeden() {
-    const unsigned n = gesetzt.load(std::memory_order_relaxed);
-    if (n != 0) return n;
-    static const unsigned standard = verfuegbareKerne();
-    return standard;
+    if (const unsigned n = gesetzt.load(std::memory_order_relaxed); n != 0) return n;
+    unsigned n = gelesen.load(std::memory_order_relaxed);
+    if (n == 0) gelesen.store(n = verfuegbareKerne(), std::memory_order_relaxed);
+    return n;
 }
 
 }  // namespace LangZahlRechnen::Kern

@@ -12,8 +12,14 @@ unsigned verfuegbareKerne();
 
 // Threads for the module's own parallel work from now on, for every thread
 // that calls into the module; 0 restores the default, verfuegbareKerne() as
-// first asked. Results do not depend on it, to the last limb.
+// read at the first use after the process's start or maschineNeuLesen().
+// Results do not depend on it, to the last limb.
 void setzeFaeden(unsigned n);
 unsigned faeden();
+
+// For the start of a run in a process that stays (the window's next click):
+// the cores are read again at their next use, and the pool tries again to
+// start threads where one failed to start before.
+void maschineNeuLesen() noexcept;
 
 }  // namespace LangZahlRechnen::Kern

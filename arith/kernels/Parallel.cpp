@@ -1,86 +1,198 @@
-// OpenMP from the compiler (libgomp) runs the kernels' parallel loops; see
-// Parallel.hpp for the reasons.
+// The worker pool. A pool (Mannschaft) is taken by one calling thread at a
+// time; its workers, started by pthread_create as a team first needs them,
+// wait on a word of their own (Platz): the caller writes the next task into
+// the pool and a new round into each word of its team, and the workers
+// return the round by a shared count. Both waits spin for a while and then
+// sleep on the word in the kernel (futex(2)); a bit in the word tells the
+// other side that it must wake the sleeper, so that neither side makes a
+// system call while the other is awake. A caller finding every pool taken
+// (threads of a program's own computing at once) makes another one.
 #include "Parallel.hpp"
 
-#include <omp.h>
+#include <linux/futex.h>
 #include <pthread.h>
+#include <signal.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
-#include <cstdlib>
-#include <cstring>
-#include <limits>
-#include <thread>
+#include <cassert>
+#include <memory>
+#include <mutex>
+#include <new>
+#include <vector>
 
 namespace LangZahlRechnen::Kern {
 namespace {
 
-// The cores a loop may use: the machine's CPUs less the runnable threads of
-// the last minute (the 1-minute load average; this thread counts as its
-// own). Every thread of an OpenMP team must reach the loop's end before it
-// returns, so a team larger than the idle cores waits on descheduled threads,
-// and a loaded machine makes a wide team slower than one thread
-// (bench/micro/README.md). libgomp's own dynamic adjustment does the same by
-// the 15-minute average, which lags a quarter of an hour behind the machine.
-// OMP_DYNAMIC=false in the environment asks for fixed teams, for benchmarks
-// of the scaling.
-unsigned freieKerne() {
-    static const bool fest = [] {
-        const char* wert = std::getenv("OMP_DYNAMIC");
-        return wert != nullptr && (strcasecmp(wert, "false") == 0 || std::strcmp(wert, "0") == 0);
-    }();
-    double last = 0;
-    if (fest || getloadavg(&last, 1) != 1) return std::numeric_limits<unsigned>::max();
-    const double frei = static_cast<double>(std::thread::hardware_concurrency()) - last + 1;
-    return frei < 2 ? 1 : static_cast<unsigned>(frei);
+// Rounds of the spin before a wait sleeps (Parallel.hpp).
+std::atomic<std::uint32_t> runden{1000};
+
+// Counts the calls of erlaubeNeueFaeden: a pool whose thread failed to start
+// tries again once it has changed.
+std::atomic<std::uint32_t> versuch{0};
+
+void pause() noexcept {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#elif defined(__aarch64__)
+    asm volatile("yield");
+#endif
 }
 
-// The threads of this thread's pool, itself included. libgomp keeps a pool
-// for every thread that starts teams, lets the threads beyond a smaller team
-// exit and makes new ones when a team grows again: with each team sized to
-// its loop's items, a run of 10^8 places made 68 to 186 threads (by the
-// load), each with its stack mapped anew and, as it allocated, an arena of
-// the C library. So a team is as large as the largest one before, lowered
-// only to the idle cores, and its threads beyond the loop's share go back to
-// sleep without an item: a run makes a thread for every idle core at most
-// (14 at 10^8 places with fixed teams, against 186), and is no slower.
-thread_local unsigned bestand = 1;
+static_assert(sizeof(std::atomic<std::uint32_t>) == sizeof(std::uint32_t) &&
+              std::atomic<std::uint32_t>::is_always_lock_free);
 
-// The largest the pool has been: the threads it lost under load left their
-// stacks to the C library, which keeps some for the next threads.
-thread_local unsigned hoechstens = 1;
-
-// libgomp's idle threads spin for 300,000 rounds before they sleep, long
-// enough to stay awake through the serial stretches between the root's
-// loops, and on a virtual machine the spinning threads slow the one that
-// works: 999,999 places took 0.08 to 0.4 s on every core against 0.03 s on
-// one. 1,000 rounds still catch the next loop of a transform and free the
-// cores otherwise (the sweep is in bench/micro/README.md). The runtime reads
-// its settings from the environment in a constructor of its own; this one
-// runs before it, as the programs link libgomp's archive (CMakeLists.txt)
-// and a constructor of priority 102 comes before those of none; 101 is the
-// window's longer spin (arith/Dauerbetrieb.cpp), which this one leaves, as it
-// leaves a setting of the user's (GOMP_SPINCOUNT or OMP_WAIT_POLICY).
-[[gnu::constructor(102)]] void wartenKurz() {
-    if (std::getenv("GOMP_SPINCOUNT") == nullptr && std::getenv("OMP_WAIT_POLICY") == nullptr)
-        setenv("GOMP_SPINCOUNT", "1000", 0);
+// Sleeps while w holds `wert` (or until a spurious wake-up).
+void schlafe(std::atomic<std::uint32_t>& w, std::uint32_t wert) noexcept {
+    syscall(SYS_futex, reinterpret_cast<std::uint32_t*>(&w), FUTEX_WAIT_PRIVATE, wert, nullptr, nullptr, 0);
 }
 
-// The threads to start for a team of t that work, while `frei` cores are
-// idle: the pool as it is, lowered to those cores; the threads beyond t go
-// back to sleep at once.
-unsigned teamMitBestand(unsigned t, unsigned frei) {
-    bestand = std::max(t, std::min(bestand, frei));
-    hoechstens = std::max(hoechstens, bestand);
-    omp_set_dynamic(0);
-    return bestand;
+void wecke(std::atomic<std::uint32_t>& w) noexcept {
+    syscall(SYS_futex, reinterpret_cast<std::uint32_t*>(&w), FUTEX_WAKE_PRIVATE, 1, nullptr, nullptr, 0);
 }
+
+// Bit 0 of a word that one side waits on: that side sleeps in the kernel.
+constexpr std::uint32_t kSchlaeft = 1;
+
+// Waits until w differs from `bisher` (which has bit 0 clear), and returns
+// the new value: spins first, then sets the bit and sleeps.
+std::uint32_t warteAufWechsel(std::atomic<std::uint32_t>& w, std::uint32_t bisher) noexcept {
+    for (std::uint32_t r = runden.load(std::memory_order_relaxed); r > 0; --r) {
+        const std::uint32_t jetzt = w.load(std::memory_order_acquire);
+        if (jetzt != bisher) return jetzt;
+        pause();
+    }
+    for (;;) {
+        std::uint32_t jetzt = bisher;
+        if (!w.compare_exchange_strong(jetzt, bisher | kSchlaeft, std::memory_order_acquire) &&
+            jetzt != (bisher | kSchlaeft))
+            return jetzt;
+        schlafe(w, bisher | kSchlaeft);
+        jetzt = w.load(std::memory_order_acquire);
+        if (jetzt != (bisher | kSchlaeft)) return jetzt;
+    }
+}
+
+// Set while the thread runs a share of a team's work, so that the kernels it
+// calls run on it alone.
+thread_local bool imTeam = false;
+
+class Mannschaft;
+
+// One worker's word: its rounds, counted in steps of 2 by the caller.
+struct alignas(64) Platz {
+    std::atomic<std::uint32_t> runde{0};
+    Mannschaft* mannschaft;
+    std::uint32_t index;  // the i of f(i) it takes, from 1
+};
+
+class Mannschaft {
+public:
+    // The workers, started until there are `n` or one fails to start; the
+    // count there is.
+    std::size_t wachse(std::size_t n) noexcept {
+        if (n <= plaetze_.size()) return plaetze_.size();
+        const std::uint32_t jetzt = versuch.load(std::memory_order_relaxed);
+        if (gescheitert_ && gescheitertIm_ == jetzt) return plaetze_.size();
+        gescheitert_ = false;
+        // Workers take no signals: they go to the threads that wait for them.
+        sigset_t alle, bisher;
+        sigfillset(&alle);
+        pthread_sigmask(SIG_SETMASK, &alle, &bisher);
+        try {
+            plaetze_.reserve(n);
+            while (plaetze_.size() < n) {
+                auto platz = std::make_unique<Platz>();
+                platz->mannschaft = this;
+                platz->index = static_cast<std::uint32_t>(plaetze_.size() + 1);
+                pthread_t faden;
+                if (pthread_create(&faden, nullptr, &Mannschaft::arbeite, platz.get()) != 0) {
+                    gescheitert_ = true;
+                    break;
+                }
+                pthread_detach(faden);
+                plaetze_.push_back(std::move(platz));
+            }
+        } catch (const std::bad_alloc&) {
+            gescheitert_ = true;
+        }
+        gescheitertIm_ = jetzt;
+        pthread_sigmask(SIG_SETMASK, &bisher, nullptr);
+        return plaetze_.size();
+    }
+
+    // f(0) here, f(1) to f(t - 1) on the first t - 1 workers, t - 1 <= their
+    // count; returns when every one has returned.
+    void fuehreAus(std::size_t t, Aufgabe f) noexcept {
+        assert(t >= 1 && t - 1 <= plaetze_.size());
+        aufgabe_ = &f;
+        offen_.store(2 * static_cast<std::uint32_t>(t - 1), std::memory_order_relaxed);
+        for (std::size_t i = 0; i + 1 < t; ++i) {
+            Platz& p = *plaetze_[i];
+            const std::uint32_t vorher = p.runde.load(std::memory_order_relaxed);
+            // Only this thread advances the round; the worker sets bit 0 alone.
+            const std::uint32_t neu = (vorher | kSchlaeft) + 1;
+            if (p.runde.exchange(neu, std::memory_order_acq_rel) & kSchlaeft) wecke(p.runde);
+        }
+        imTeam = true;
+        f(0);
+        imTeam = false;
+        warteAufAlle();
+    }
+
+private:
+    // Until offen_ holds no worker, spinning first, then asleep with bit 0
+    // set: the last worker to return finds it and wakes this thread.
+    void warteAufAlle() noexcept {
+        for (std::uint32_t r = runden.load(std::memory_order_relaxed); r > 0; --r) {
+            if (offen_.load(std::memory_order_acquire) <= kSchlaeft) return;
+            pause();
+        }
+        for (std::uint32_t offen = offen_.load(std::memory_order_acquire); offen > kSchlaeft;) {
+            if ((offen & kSchlaeft) != 0 || offen_.compare_exchange_weak(offen, offen | kSchlaeft)) {
+                schlafe(offen_, offen | kSchlaeft);
+                offen = offen_.load(std::memory_order_acquire);
+            }
+        }
+    }
+
+    static void* arbeite(void* p) {
+        Platz& platz = *static_cast<Platz*>(p);
+        Mannschaft& m = *platz.mannschaft;
+        imTeam = true;
+        for (std::uint32_t bisher = 0;;) {
+            bisher = warteAufWechsel(platz.runde, bisher) & ~kSchlaeft;
+            (*m.aufgabe_)(platz.index);
+            if (m.offen_.fetch_sub(2, std::memory_order_acq_rel) == (2 | kSchlaeft)) wecke(m.offen_);
+        }
+    }
+
+    std::vector<std::unique_ptr<Platz>> plaetze_;
+    const Aufgabe* aufgabe_ = nullptr;
+    // Twice the workers yet to return, bit 0 set while the caller sleeps.
+    alignas(64) std::atomic<std::uint32_t> offen_{0};
+    // A thread failed to start while versuch was gescheitertIm_.
+    bool gescheitert_ = false;
+    std::uint32_t gescheitertIm_ = 0;
+};
+
+// The pools not taken, and the largest a pool has grown. Pools and their
+// workers live as long as the process: workers may still spin on them while
+// its static objects are destroyed.
+std::mutex poolSperre;
+std::vector<Mannschaft*>& freiePools() {
+    static auto* pools = new std::vector<Mannschaft*>;
+    return *pools;
+}
+std::atomic<std::size_t> groessterPool{0};
 
 }  // namespace
 
 void jedes(std::size_t n, unsigned faeden, Aufgabe f) {
     const auto t = static_cast<unsigned>(std::min<std::size_t>(faeden, n));
-    if (t <= 1) {
+    if (t <= 1 || imTeam) {
         for (std::size_t i = 0; i < n; ++i) f(i);
         return;
     }
@@ -91,31 +203,53 @@ void jedes(std::size_t n, unsigned faeden, Aufgabe f) {
 }
 
 std::size_t neueFaedenBytes(unsigned faeden) noexcept {
-    // No larger than the pool has been, the team adds nothing whatever the
-    // load: every estimate of a small run asks this.
-    if (faeden <= hoechstens) return 0;
-    const unsigned team = std::min(faeden, freieKerne());
+    const std::size_t da = groessterPool.load(std::memory_order_relaxed);
+    if (faeden <= da + 1) return 0;
     pthread_attr_t art;
-    if (team <= hoechstens || std::getenv("OMP_STACKSIZE") != nullptr ||
-        std::getenv("GOMP_STACKSIZE") != nullptr || pthread_getattr_default_np(&art) != 0)
-        return 0;
+    if (pthread_getattr_default_np(&art) != 0) return 0;
     std::size_t stapel = 0, wache = 0;
     pthread_attr_getstacksize(&art, &stapel);
     pthread_attr_getguardsize(&art, &wache);
     pthread_attr_destroy(&art);
-    return (team - hoechstens) * (stapel + wache);
+    return (faeden - 1 - da) * (stapel + wache);
 }
 
 void jederFaden(unsigned faeden, Aufgabe f) {
-    const unsigned frei = faeden <= 1 ? 1 : freieKerne();
-    const unsigned t = std::min(faeden, frei);
-    if (t <= 1) {
+    if (faeden <= 1 || imTeam) {
         f(0);
         return;
     }
-    const unsigned team = teamMitBestand(t, frei);
-#pragma omp parallel num_threads(static_cast<int>(team))
-    if (const auto i = static_cast<unsigned>(omp_get_thread_num()); i < t) f(i);
+    Mannschaft* m = nullptr;
+    {
+        std::lock_guard sperre(poolSperre);
+        std::vector<Mannschaft*>& frei = freiePools();
+        if (!frei.empty()) {
+            m = frei.back();
+            frei.pop_back();
+        }
+    }
+    if (m == nullptr) m = new (std::nothrow) Mannschaft;
+    if (m == nullptr) {
+        f(0);
+        return;
+    }
+    const std::size_t arbeiter = m->wachse(faeden - 1);
+    std::size_t groesster = groessterPool.load(std::memory_order_relaxed);
+    while (arbeiter > groesster && !groessterPool.compare_exchange_weak(groesster, arbeiter)) {
+    }
+    m->fuehreAus(std::min<std::size_t>(faeden, arbeiter + 1), f);
+    std::lock_guard sperre(poolSperre);
+    try {
+        freiePools().push_back(m);
+    } catch (const std::bad_alloc&) {
+        // The pool stays out of use; its workers sleep.
+    }
 }
+
+void setzeLeerlaufRunden(std::uint32_t n) noexcept { runden.store(n, std::memory_order_relaxed); }
+
+std::uint32_t leerlaufRunden() noexcept { return runden.load(std::memory_order_relaxed); }
+
+void erlaubeNeueFaeden() noexcept { versuch.fetch_add(1, std::memory_order_relaxed); }
 
 }  // namespace LangZahlRechnen::Kern

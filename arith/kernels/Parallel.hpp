@@ -1,15 +1,12 @@
-// The kernels' parallel loop, on OpenMP from the compiler (libgomp). Measured
-// against oneTBB on the transform (bench/micro/FaedenBench.cpp, README
-// there), TBB held up better on a machine loaded by other work, but Debian
-// ships TBB as a shared library only: the statically linked command line,
-// which starts in a third of the time of a dynamic one, would lose that for
-// every small run. libgomp links statically; its teams are sized to the idle
-// cores (Parallel.cpp), which removes most of the gap under load. A
-// ThreadSanitizer build uses clang's OpenMP runtime with its Archer
-// annotations instead, as libgomp's own synchronization is invisible to it.
+// The kernels' parallel loop, on a pool of worker threads of the process's
+// own (Parallel.cpp): started on demand, each with pthread_create and its
+// error checked, and kept for the process's life. A thread that cannot start
+// leaves the team smaller; the work is done all the same, by the threads
+// there are, the calling thread always among them.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 namespace LangZahlRechnen::Kern {
 
@@ -26,27 +23,36 @@ private:
     void (*aufruf_)(const void*, std::size_t);
 };
 
-// f(i) for every i < n, on up to `faeden` threads, fewer while other work
-// keeps the machine's cores busy (Parallel.cpp); with one thread, or one item,
-// in the calling thread without the runtime. f must not throw. Each i is one
-// item of work, taken by whichever thread is free.
+// f(i) for every i < n, on up to `faeden` threads; with one thread, or one
+// item, in the calling thread alone. f must not throw. Each i is one item of
+// work, taken by whichever thread is free.
 void jedes(std::size_t n, unsigned faeden, Aufgabe f);
 
-// The address space that the threads of a team of `faeden` started now from
-// this thread would add, beyond those it has had: the stacks of the threads
-// its pool lacks, as the C library's default makes them, the team lowered to
-// the idle cores as jedes lowers it. 0 where OMP_STACKSIZE or GOMP_STACKSIZE
-// sets the stacks, whose size it leaves to the runtime. The threads map
-// nothing else: no work of theirs calls malloc, which would give each an
-// arena of its own, 64 MiB of address space.
+// f(i) once on each thread of a team of up to `faeden` threads, all at once:
+// f(0) on the calling thread, f(1) to f(t - 1) on the others, t the threads
+// the pool has or can start now, up to `faeden`; with one thread f(0) alone.
+// For work the threads share out among themselves, where one step must stay
+// on the calling thread: f(0) must get all of the work done when it runs
+// alone, and f must not throw. Called from a thread of a team (f calling
+// into the kernels), the team is that thread alone.
+void jederFaden(unsigned faeden, Aufgabe f);
+
+// The address space that a team of `faeden` threads would add to the pool,
+// beyond the threads it has: their stacks, as the C library's default makes
+// them (ulimit -s), each with its guard page. The threads map nothing else:
+// no work of theirs calls malloc, which would give each an arena of its own,
+// 64 MiB of address space.
 std::size_t neueFaedenBytes(unsigned faeden) noexcept;
 
-// f(i) once on each thread of a team of up to `faeden` threads, sized as for
-// jedes, all at once: f(0) on the calling thread, f(1) to f(t - 1) on the
-// others; with one thread f(0) alone in the calling thread without the
-// runtime. For work the threads share out among themselves, where one step
-// must stay on the calling thread: f(0) must get all of the work done when it
-// runs alone, and f must not throw.
-void jederFaden(unsigned faeden, Aufgabe f);
+// How many rounds an idle worker checks for work before it sleeps in the
+// kernel: long enough to catch the next loop of a transform, short enough to
+// leave the cores to others between runs. A process that computes run after
+// run (the window) sets more.
+void setzeLeerlaufRunden(std::uint32_t runden) noexcept;
+std::uint32_t leerlaufRunden() noexcept;
+
+// A pool in which a thread failed to start tries again at its next growth
+// (Faeden.hpp, maschineNeuLesen).
+void erlaubeNeueFaeden() noexcept;
 
 }  // namespace LangZahlRechnen::Kern

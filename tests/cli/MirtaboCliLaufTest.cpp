@@ -105,10 +105,8 @@ TEST(MirtaboCliLauf, UnerwarteteAusnahmeIstMeldungUndStatusEins) {
 // A billion places are known to need more than 3,000,000 KiB of address space
 // before any work, a million far less, and ten million of the root of 0,
 // which takes nothing but its text, fit in 16 MiB. Ten million on 16 threads
-// in fixed teams need one thread's 76 MB and the 15 more threads' stacks,
-// 8 MiB each: 130 MB are refused at once with the memory error (a check that
-// left the stacks out would let the run start and libgomp end it, unable to
-// make its threads), 300 MB complete.
+// need one thread's 76 MB and the 15 more threads' stacks, 8 MiB each: 130 MB
+// are refused at once with the memory error, 300 MB complete.
 TEST(MirtaboCliLauf, LaufOhneGenugSpeicherScheitertVorSeinemBeginn) {
     if (kMitAsan) GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit";
     const struct {
@@ -129,7 +127,6 @@ TEST(MirtaboCliLauf, LaufOhneGenugSpeicherScheitertVorSeinemBeginn) {
         Aufruf aufruf;
         aufruf.adressraum = f.adressraum;
         aufruf.argumente = f.argumente;
-        aufruf.umgebung = {"OMP_DYNAMIC=false"};
         const Ergebnis e = cli(aufruf);
         EXPECT_EQ(e.status, f.ausgabe == 0 ? 1 : 0) << e.fehler;
         EXPECT_EQ(e.aus.size(), f.ausgabe);

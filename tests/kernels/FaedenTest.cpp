@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "Fadenfalle.hpp"
 #include "Faeden.hpp"
 #include "Groessen.hpp"
 #include "KernTestHilfe.hpp"
@@ -23,6 +24,7 @@
 #include "Ntt.hpp"
 #include "Parallel.hpp"
 #include "Schwellen.hpp"
+#include "Umgebung.hpp"
 #include "Vorrat.hpp"
 
 namespace LangZahlRechnen::Kern::Test {
@@ -43,14 +45,6 @@ TEST(Faeden, KerneFolgenDerAffinitaet) {
     EXPECT_EQ(verfuegbareKerne(), 1u);
     ASSERT_EQ(sched_setaffinity(0, sizeof vorher, &vorher), 0);
     EXPECT_EQ(verfuegbareKerne(), alle);
-}
-
-// The runtime's spinning is shortened before the runtime starts, from the
-// executable's pre-initialization array; a linker that dropped that entry
-// would leave it unset here.
-TEST(Faeden, LeerlaufWartenVorDemStartGesetzt) {
-    if (std::getenv("OMP_WAIT_POLICY") != nullptr) GTEST_SKIP() << "OMP_WAIT_POLICY chosen by the caller";
-    EXPECT_NE(std::getenv("GOMP_SPINCOUNT"), nullptr);
 }
 
 TEST(Faeden, EinstellungGiltFuerJedenThread) {
@@ -274,6 +268,48 @@ TEST(Faeden, JederFadenEinmalDerErsteImRufer) {
         for (std::size_t i = 0; i < aufrufe.size(); ++i)
             EXPECT_EQ(aufrufe[i], i < n ? 1 : 0) << n << ", " << i;
     }
+}
+
+// In a fresh process, with the third thread start and every later one
+// refused: a team is as large as the threads that started, each of its calls
+// once, and the transform's products give GMP's limbs; after
+// maschineNeuLesen, with the starts allowed again, the pool grows to the team
+// asked for. Exit status 0 when all of it holds.
+[[noreturn]] void teamMitVerweigertenFaeden() {
+    Fadenfalle::stelle(2);
+    bool gut = true;
+    const std::thread::id rufer = std::this_thread::get_id();
+    const auto aufrufe = [&](unsigned n) {
+        std::array<std::atomic<int>, 8> zahl{};
+        jederFaden(n, [&](std::size_t i) {
+            zahl[i].fetch_add(1);
+            if (i == 0 && std::this_thread::get_id() != rufer) zahl[0].fetch_add(100);
+        });
+        std::array<int, 8> z{};
+        for (std::size_t i = 0; i < z.size(); ++i) z[i] = zahl[i];
+        return z;
+    };
+    gut &= aufrufe(6) == std::array<int, 8>{1, 1, 1, 0, 0, 0, 0, 0};
+    std::vector<std::atomic<int>> gesehen(1000);
+    jedes(gesehen.size(), 6, [&](std::size_t i) { gesehen[i].fetch_add(1); });
+    for (const std::atomic<int>& g : gesehen) gut &= g == 1;
+    std::mt19937_64 zufall(15);
+    const Limbfolge a = operand(zufall, 70'000, Muster::Zufall), b = operand(zufall, 50'000, Muster::Laeufe);
+    setzeFaeden(6);
+    gut &= wert(produkt(a, b)) == gmpProdukt(a, b);
+    const Fadenfalle::Befund befund = Fadenfalle::raeume();
+    gut &= befund.gestartet == 2 && befund.verweigert == 1;
+    gut &= aufrufe(6) == std::array<int, 8>{1, 1, 1, 0, 0, 0, 0, 0};
+    maschineNeuLesen();
+    gut &= aufrufe(6) == std::array<int, 8>{1, 1, 1, 1, 1, 1, 0, 0};
+    std::exit(gut ? 0 : 1);
+}
+
+TEST(Faeden, VerweigerterFadenstartVerkleinertNurDasTeam) {
+    if (Umgebung::kEmuliert)
+        GTEST_SKIP() << "the fresh process of a threadsafe death test cannot be started under qemu-user";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(teamMitVerweigertenFaeden(), ::testing::ExitedWithCode(0), "");
 }
 
 // Each thread grows its sizes from a few limbs to past the parallel threshold,

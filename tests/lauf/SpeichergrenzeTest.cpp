@@ -195,11 +195,9 @@ using Grenze = std::uint64_t (*)(std::uint64_t schaetzung, std::uint64_t einFade
 
 // Exit status 0: refused with the memory error before the clock started;
 // 1: the run wrote its lines; 2: anything else. sqrt(2) to the places on
-// `faeden` threads, in fixed teams (OMP_DYNAMIC=false) so that the load of
-// the machine leaves their number as asked, under a limit of the address
-// space mapped now and what `grenze` leaves.
+// `faeden` threads, under a limit of the address space mapped now and what
+// `grenze` leaves.
 [[noreturn]] void laufUnterGrenze(const char* nachkommastellen, unsigned faeden, Grenze grenze) {
-    setenv("OMP_DYNAMIC", "false", 1);
     const std::uint64_t nk = std::stoull(nachkommastellen);
     LangZahlRechnen::setzeFaeden(1);
     const std::uint64_t einFaden = adressraumBedarf(nk);
@@ -270,7 +268,7 @@ public:
     }
 };
 
-// Runs in a fresh process on `faeden` threads in fixed teams, after a run of
+// Runs in a fresh process on `faeden` threads, after a run of
 // `vorher` places when given, and exits with 0 when the run's peak, less what the process
 // held before it, is no less than the estimate, written and mapped, else
 // with 1, printing both. The peak is the root's, which the estimate counts
@@ -280,7 +278,6 @@ public:
 // one starts anew.
 [[noreturn]] void bedarfGemessen(const std::string& radikand, const char* nachkommastellen, bool zeilen,
                                  const char* vorher, unsigned faeden) {
-    setenv("OMP_DYNAMIC", "false", 1);
     LangZahlRechnen::setzeFaeden(faeden);
     if (vorher != nullptr) {
         Mirtabo::Laufbegleiter begleiter;

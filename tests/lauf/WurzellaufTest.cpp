@@ -117,10 +117,9 @@ int faedenDesProzesses() {
     return -1;
 }
 
-// A small run in a fresh process, with fixed teams of four threads asked
-// for: exit status 0 when its lines are GMP's and it started no thread.
+// A small run in a fresh process, with four threads asked for: exit status 0
+// when its lines are GMP's and it started no thread.
 [[noreturn]] void kleinerLaufOhneFaeden(const char* nk) {
-    setenv("OMP_DYNAMIC", "false", 1);
     setzeFaeden(4);
     const std::string radikand = "123456789012345678901234567890";
     const bool wieGmp = zeilen(radikand, nk) == Orakel::vierZeilen(radikand, std::stoul(nk));

@@ -22,6 +22,7 @@
 
 #include "Faelle.hpp"
 #include "Fensterbedienung.hpp"
+#include "Parallel.hpp"
 #include "Programmstart.hpp"
 #include "TLW.hpp"
 #include "Umgebung.hpp"
@@ -75,8 +76,7 @@ private slots:
     // long between the loops of a run (mirtabo-cli lets them sleep soon), and
     // a freed block of megabytes stays in the heap for the next run.
     void dauerbetrieb() {
-        if (qEnvironmentVariableIsSet("OMP_WAIT_POLICY")) QSKIP("OMP_WAIT_POLICY chosen by the caller");
-        QCOMPARE(qgetenv("GOMP_SPINCOUNT"), QByteArrayLiteral("100000"));
+        QCOMPARE(LangZahlRechnen::Kern::leerlaufRunden(), 100'000u);
         if constexpr (Umgebung::kMitAsan) QSKIP("AddressSanitizer's allocator has no heap of the C library's");
         constexpr std::size_t kBytes = std::size_t{24} << 20;
         char* block = static_cast<char*>(std::malloc(kBytes));
