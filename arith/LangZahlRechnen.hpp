@@ -79,6 +79,11 @@ unsigned faeden();
 // threads that failed to start before are tried again.
 void maschineNeuLesen() noexcept;
 
+// The address space that the stacks of the module's threads started from now
+// on may take, in all (none is bound at the process's start): a thread whose
+// stack would not fit does not start, and the work goes on without it.
+void setzeStapelraum(std::uint64_t bytes) noexcept;
+
 // f(), with running out of memory (std::bad_alloc) raised as Fehler::speicher().
 template <class F>
 decltype(auto) alsSpeicherfehler(F&& f) {
@@ -261,9 +266,8 @@ bool FeldWurzelStimmt(const TLangzahl& m, const TLangzahl& w, const TLangzahl& k
 // What FeldISqrtRem of a radicand of `stellen` decimal digits takes at its
 // peak beyond what the module holds already, root and remainder included, in
 // bytes: FeldISqrtRemBytes the memory it writes, FeldISqrtRemAdressraum the
-// address space it maps, written or not, with the stacks of the threads that
-// its final square's transform adds to those started already (setzeFaeden).
-// Lower bounds for every radicand
+// address space it maps, written or not, without the stacks of its threads,
+// which take what is left to them (setzeStapelraum). Lower bounds for every radicand
 // of that length, so that a caller who compares them with the memory and the
 // address space left never refuses work that would have fitted. A root that
 // no 64-bit process can map (beyond 2^57 bytes) gives 2^64 - 1.

@@ -445,9 +445,8 @@ ISqrtRemBedarf isqrtRemBedarf(std::uint64_t stellen) noexcept {
     const std::uint64_t gehalten = Kern::vorratBytes();
     const auto neu = [gehalten](std::uint64_t bytes) { return bytes > gehalten ? bytes - gehalten : 0; };
     const std::uint64_t ergebnisse = (2 * k + 1) * sizeof(Limb);
-    return {
-        kern.tafeln + neu(ergebnisse + kern.bloecke),
-        kern.tafeln + kern.faeden + neu(ergebnisse + std::max<std::uint64_t>(kern.bloecke, kern.reserviert))};
+    return {kern.tafeln + neu(ergebnisse + kern.bloecke),
+            kern.tafeln + neu(ergebnisse + std::max<std::uint64_t>(kern.bloecke, kern.reserviert))};
 }
 
 }  // namespace

@@ -71,12 +71,10 @@ constexpr std::uint64_t summe(std::uint64_t a, std::uint64_t b) noexcept {
 // more limbs than the radicand. How close the estimate comes to the need of
 // sqrt(2) is measured in bench/vergleich/README.md.
 // Of the address space, the estimate is the root's peak; the text's buffers
-// come after it. The threads add their stacks, 8 MiB and a guard page each
-// by default; the estimate counts those of the final square's transform,
-// which every radicand reaches and which spreads over threads from about
-// two million places on, and not those of the steps before it, which at 10^6
-// places start them already. Of the memory written, it leaves out the
-// blocks of Karp and Markstein's product, which sqrt(2) takes but not every
+// come after it. The threads' stacks, 8 MiB and a guard page each by
+// default, are not needed: they take what the run leaves (rechnung), and a
+// thread that finds no room does not start. Of the memory written, it leaves
+// out the blocks of Karp and Markstein's product, which sqrt(2) takes but not every
 // radicand and which the cache keeps written, and the stacks, of which the
 // threads touch a few pages.
 // The root of 0 is 0, as many limbs as the radicand, none: all it takes is
@@ -134,6 +132,13 @@ Wurzelergebnis rechnung(std::string_view radikand, std::string_view nachkommaste
         const FreierSpeicher frei = speicherFrei();
         if (bedarf.adressraum > frei.adressraum || bedarf.geschrieben > frei.speicher)
             throw Fehler::speicher();
+        // The estimate reaches 88 % of the address space needed at least
+        // (bench/vergleich/README.md): the stacks leave the run a quarter
+        // more than its estimate.
+        const std::uint64_t rest = frei.adressraum - bedarf.adressraum, spiel = bedarf.adressraum / 4;
+        LangZahlRechnen::setzeStapelraum(rest > spiel ? rest - spiel : 0);
+    } else {
+        LangZahlRechnen::setzeStapelraum(UINT64_MAX);
     }
 
     TLangzahl rest;

@@ -31,11 +31,10 @@ void radiziere(std::span<Limb> s, std::span<const Limb> a, std::size_t unten = 0
 // (Wurzel.cpp says what is counted): `bloecke` from the block cache, written
 // at once at its peak whatever the radicand; `reserviert`, the range it
 // reserves in the cache first, mapped though not all of it written; `tafeln`,
-// the transforms' tables it adds to those made already; `faeden`, the stacks
-// of the threads its largest step adds to the pool, mapped and barely
-// written.
+// the transforms' tables it adds to those made already. The stacks of its
+// threads take what the caller leaves them (Parallel.hpp, setzeStapelraum).
 struct Wurzelbedarf {
-    std::size_t bloecke, reserviert, tafeln, faeden;
+    std::size_t bloecke, reserviert, tafeln;
 };
 Wurzelbedarf wurzelbedarf(std::size_t k) noexcept;
 

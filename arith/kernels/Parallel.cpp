@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cassert>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -28,6 +29,42 @@ namespace {
 
 // Rounds of the spin before a wait sleeps (Parallel.hpp).
 std::atomic<std::uint32_t> runden{1000};
+
+// What the stacks of the threads to start may still take (setzeStapelraum).
+std::atomic<std::size_t> stapelraum{SIZE_MAX};
+
+// A worker's stack with its guard page, as pthread_create makes it.
+std::size_t stapelBytes() noexcept {
+    static const std::size_t bytes = [] {
+        pthread_attr_t art;
+        if (pthread_getattr_default_np(&art) != 0) return std::size_t{0};
+        std::size_t stapel = 0, wache = 0;
+        pthread_attr_getstacksize(&art, &stapel);
+        pthread_attr_getguardsize(&art, &wache);
+        pthread_attr_destroy(&art);
+        return stapel + wache;
+    }();
+    return bytes;
+}
+
+// Takes one stack's bytes from stapelraum, where they are left.
+bool nimmStapel() noexcept {
+    const std::size_t bytes = stapelBytes();
+    std::size_t raum = stapelraum.load(std::memory_order_relaxed);
+    while (raum != SIZE_MAX) {
+        if (raum < bytes) return false;
+        if (stapelraum.compare_exchange_weak(raum, raum - bytes, std::memory_order_relaxed)) return true;
+    }
+    return true;
+}
+
+void gibStapel() noexcept {
+    const std::size_t bytes = stapelBytes();
+    std::size_t raum = stapelraum.load(std::memory_order_relaxed);
+    while (raum != SIZE_MAX &&
+           !stapelraum.compare_exchange_weak(raum, raum + bytes, std::memory_order_relaxed)) {
+    }
+}
 
 // Counts the calls of erlaubeNeueFaeden: a pool whose thread failed to start
 // tries again once it has changed.
@@ -108,7 +145,12 @@ public:
                 platz->mannschaft = this;
                 platz->index = static_cast<std::uint32_t>(plaetze_.size() + 1);
                 pthread_t faden;
+                if (!nimmStapel()) {
+                    gescheitert_ = true;
+                    break;
+                }
                 if (pthread_create(&faden, nullptr, &Mannschaft::arbeite, platz.get()) != 0) {
+                    gibStapel();
                     gescheitert_ = true;
                     break;
                 }
@@ -178,7 +220,7 @@ private:
     std::uint32_t gescheitertIm_ = 0;
 };
 
-// The pools not taken, and the largest a pool has grown. Pools and their
+// The pools not taken. Pools and their
 // workers live as long as the process: workers may still spin on them while
 // its static objects are destroyed.
 std::mutex poolSperre;
@@ -186,7 +228,6 @@ std::vector<Mannschaft*>& freiePools() {
     static auto* pools = new std::vector<Mannschaft*>;
     return *pools;
 }
-std::atomic<std::size_t> groessterPool{0};
 
 }  // namespace
 
@@ -200,18 +241,6 @@ void jedes(std::size_t n, unsigned faeden, Aufgabe f) {
     jederFaden(t, [&](std::size_t) {
         for (std::size_t i; (i = naechstes.fetch_add(1, std::memory_order_relaxed)) < n;) f(i);
     });
-}
-
-std::size_t neueFaedenBytes(unsigned faeden) noexcept {
-    const std::size_t da = groessterPool.load(std::memory_order_relaxed);
-    if (faeden <= da + 1) return 0;
-    pthread_attr_t art;
-    if (pthread_getattr_default_np(&art) != 0) return 0;
-    std::size_t stapel = 0, wache = 0;
-    pthread_attr_getstacksize(&art, &stapel);
-    pthread_attr_getguardsize(&art, &wache);
-    pthread_attr_destroy(&art);
-    return (faeden - 1 - da) * (stapel + wache);
 }
 
 void jederFaden(unsigned faeden, Aufgabe f) {
@@ -234,9 +263,6 @@ void jederFaden(unsigned faeden, Aufgabe f) {
         return;
     }
     const std::size_t arbeiter = m->wachse(faeden - 1);
-    std::size_t groesster = groessterPool.load(std::memory_order_relaxed);
-    while (arbeiter > groesster && !groessterPool.compare_exchange_weak(groesster, arbeiter)) {
-    }
     m->fuehreAus(std::min<std::size_t>(faeden, arbeiter + 1), f);
     std::lock_guard sperre(poolSperre);
     try {
@@ -249,6 +275,8 @@ void jederFaden(unsigned faeden, Aufgabe f) {
 void setzeLeerlaufRunden(std::uint32_t n) noexcept { runden.store(n, std::memory_order_relaxed); }
 
 std::uint32_t leerlaufRunden() noexcept { return runden.load(std::memory_order_relaxed); }
+
+void setzeStapelraum(std::size_t bytes) noexcept { stapelraum.store(bytes, std::memory_order_relaxed); }
 
 void erlaubeNeueFaeden() noexcept { versuch.fetch_add(1, std::memory_order_relaxed); }
 

@@ -37,12 +37,15 @@ void jedes(std::size_t n, unsigned faeden, Aufgabe f);
 // into the kernels), the team is that thread alone.
 void jederFaden(unsigned faeden, Aufgabe f);
 
-// The address space that a team of `faeden` threads would add to the pool,
-// beyond the threads it has: their stacks, as the C library's default makes
-// them (ulimit -s), each with its guard page. The threads map nothing else:
-// no work of theirs calls malloc, which would give each an arena of its own,
-// 64 MiB of address space.
-std::size_t neueFaedenBytes(unsigned faeden) noexcept;
+// The address space that the stacks of the threads started from now on may
+// take, in all; no bound at the process's start. A stack is the C library's
+// default (ulimit -s) with its guard page; the threads map nothing else: no
+// work of theirs calls malloc, which would give each an arena of its own, 64
+// MiB of address space. A thread whose stack would
+// pass it does not start, as if the system had refused it: a run whose
+// memory is short thus leaves its threads the room that it does not need
+// itself rather than failing for their stacks.
+void setzeStapelraum(std::size_t bytes) noexcept;
 
 // How many rounds an idle worker checks for work before it sleeps in the
 // kernel: long enough to catch the next loop of a transform, short enough to

@@ -61,7 +61,6 @@
 #include "Faktor.hpp"
 #include "Linearzeit.hpp"
 #include "Ntt.hpp"
-#include "Parallel.hpp"
 #include "Schwellen.hpp"
 
 namespace LangZahlRechnen::Kern {
@@ -346,18 +345,14 @@ std::size_t groessterSchrittBytes(std::size_t k) {
 // the length of the root, costs 4/3 of a spectrum and sigma's limbs, f or more
 // for most radicands, but only a few where the top of the radicand is a square
 // (N a square, N = 10 at some places); the products with the radicand's top
-// cost transforms only where more than a few of its limbs are held. The
-// threads counted are those of the square's transform; those of the steps
-// before it, which at 10^6 places start threads where the square runs on
-// one, are left out.
+// cost transforms only where more than a few of its limbs are held.
 Wurzelbedarf wurzelbedarf(std::size_t k) noexcept {
     const std::size_t n = zyklischeLaenge(k + 1), f = (k + 1) / 2 + 2;
     const bool transformiert =
         k + 1 >= kNttQuadratSchwelle && n <= Ntt::kMaxLaenge && Ntt::laengeFuer(n) == n;
     const std::size_t statt = transformiert ? Ntt::spektrumBytes(n) : 2 * (k + 1) * sizeof(Limb);
     return {statt + (n + (k + 1) + (f + 2)) * sizeof(Limb), groessterSchrittBytes(k),
-            transformiert ? Ntt::neueTafelBytes(n) : 0,
-            transformiert ? neueFaedenBytes(Ntt::faedenFuer(n)) : 0};
+            transformiert ? Ntt::neueTafelBytes(n) : 0};
 }
 
 void radiziere(std::span<Limb> s, std::span<const Limb> a, std::size_t unten, std::span<Limb> rest) {

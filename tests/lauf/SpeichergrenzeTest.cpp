@@ -189,20 +189,16 @@ std::uint64_t adressraumBedarf(std::uint64_t nachkommastellen) {
     return Mirtabo::speicherbedarf(1, nachkommastellen, false).adressraum;
 }
 
-// What a limit leaves to a run beyond what is mapped, from its estimate on
-// its threads and on one.
-using Grenze = std::uint64_t (*)(std::uint64_t schaetzung, std::uint64_t einFaden);
+// What a limit leaves to a run beyond what is mapped, from its estimate.
+using Grenze = std::uint64_t (*)(std::uint64_t schaetzung);
 
 // Exit status 0: refused with the memory error before the clock started;
 // 1: the run wrote its lines; 2: anything else. sqrt(2) to the places on
 // `faeden` threads, under a limit of the address space mapped now and what
 // `grenze` leaves.
 [[noreturn]] void laufUnterGrenze(const char* nachkommastellen, unsigned faeden, Grenze grenze) {
-    const std::uint64_t nk = std::stoull(nachkommastellen);
-    LangZahlRechnen::setzeFaeden(1);
-    const std::uint64_t einFaden = adressraumBedarf(nk);
     LangZahlRechnen::setzeFaeden(faeden);
-    const std::uint64_t bis = status("VmSize") + grenze(adressraumBedarf(nk), einFaden);
+    const std::uint64_t bis = status("VmSize") + grenze(adressraumBedarf(std::stoull(nachkommastellen)));
     const rlimit r{bis, bis};
     setrlimit(RLIMIT_AS, &r);
     Begleiter begleiter;
@@ -218,25 +214,24 @@ using Grenze = std::uint64_t (*)(std::uint64_t schaetzung, std::uint64_t einFade
 
 // Just short of its estimate a run is refused before it starts, and with half
 // as much again it completes: the estimate is close, on one thread and on
-// many, whose stacks it counts: a limit halfway between one thread's
-// estimate and theirs leaves no room for them. A billion places need
-// gigabytes.
+// many, whose stacks are not needed: at 10^7 places half the estimate again
+// leaves no room for 15 stacks of 8 MiB, and the run goes on with those that
+// fit. A billion places need gigabytes.
 TEST(Speichergrenze, ZuGrosserLaufScheitertVorSeinemBeginn) {
     if (Umgebung::kMitAsan) GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit";
     if (Umgebung::kEmuliert) GTEST_SKIP() << "qemu-user ignores a program's own limit of its address space";
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    const Grenze knapp = [](std::uint64_t s, std::uint64_t) { return s - (std::uint64_t{1} << 20); };
-    const Grenze reichlich = [](std::uint64_t s, std::uint64_t) { return s * 3 / 2; };
-    const Grenze zwischen = [](std::uint64_t s, std::uint64_t e) { return e + (s - e) / 2; };
-    const Grenze vierhundertMiB = [](std::uint64_t, std::uint64_t) { return std::uint64_t{400} << 20; };
+    const Grenze knapp = [](std::uint64_t s) { return s - (std::uint64_t{1} << 20); };
+    const Grenze reichlich = [](std::uint64_t s) { return s * 3 / 2; };
+    const Grenze vierhundertMiB = [](std::uint64_t) { return std::uint64_t{400} << 20; };
     const struct {
         const char* nachkommastellen;
         unsigned faeden;
         Grenze grenze;
         int status;
     } faelle[] = {
-        {"1000000000", 1, vierhundertMiB, 0}, {"10000000", 1, knapp, 0},     {"10000000", 1, reichlich, 1},
-        {"10000000", 16, knapp, 0},           {"10000000", 16, zwischen, 0}, {"10000000", 16, reichlich, 1},
+        {"1000000000", 1, vierhundertMiB, 0}, {"10000000", 1, knapp, 0},      {"10000000", 1, reichlich, 1},
+        {"10000000", 16, knapp, 0},           {"10000000", 16, reichlich, 1},
     };
     for (const auto& f : faelle) {
         SCOPED_TRACE(std::string(f.nachkommastellen) + " places on " + std::to_string(f.faeden) + " threads");
@@ -303,8 +298,8 @@ public:
 // whose root's steps hold long values, a square, whose steps hold short
 // ones, a long radicand, a long square to no places, 0, whose root takes
 // nothing but its lines, the lines held as text, and a run that finds the
-// blocks and tables of one before it; on many threads, whose stacks a run
-// that finds them made already does not count again.
+// blocks and tables of one before it; on many threads, and after a run that
+// started them.
 TEST(Speichergrenze, SchaetzungLiegtUnterDemGemessenenBedarf) {
     if (Umgebung::kMitAsan) GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit";
     if (Umgebung::kEmuliert) GTEST_SKIP() << "under qemu-user /proc/self/status describes the emulator";
