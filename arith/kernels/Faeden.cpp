@@ -1,16 +1,17 @@
 #include "Faeden.hpp"
 
+#include <fcntl.h>
 #include <sched.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <limits>
-#include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "Parallel.hpp"
@@ -35,8 +36,8 @@ unsigned affinitaet() {
 // Quota / period rounded up, or no limit when either is missing or "max".
 // Parsed without exceptions: the first throw of a statically linked program
 // sorts its unwind tables, milliseconds that a small run would pay.
-unsigned quote(const std::string& quota, const std::string& periode) {
-    const auto zahl = [](const std::string& text) {
+unsigned quote(std::string_view quota, std::string_view periode) {
+    const auto zahl = [](std::string_view text) {
         double x = 0;
         const auto [ende, fehler] = std::from_chars(text.data(), text.data() + text.size(), x);
         return fehler == std::errc{} && ende != text.data() ? x : 0.0;
@@ -46,25 +47,42 @@ unsigned quote(const std::string& quota, const std::string& periode) {
     return static_cast<unsigned>(std::max(1.0, std::ceil(q / p)));
 }
 
-std::string ersteZeile(const std::string& datei) {
-    std::ifstream in(datei);
-    std::string zeile;
-    std::getline(in, zeile);
-    return zeile;
+// The file's first kilobytes, by plain reads: a stream would load the
+// locale's facets first. Empty where it cannot be read.
+std::string inhalt(const std::string& datei) {
+    std::string text;
+    const int fd = open(datei.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return text;
+    char puffer[4096];
+    for (ssize_t n; text.size() < 65536 && (n = read(fd, puffer, sizeof puffer)) > 0;)
+        text.append(puffer, static_cast<std::size_t>(n));
+    close(fd);
+    return text;
+}
+
+std::string_view ersteZeile(std::string_view text) { return text.substr(0, text.find('\n')); }
+
+// The next field of `text` up to `trenner`, taken off its front.
+std::string_view feld(std::string_view& text, char trenner) {
+    const std::size_t ende = text.find(trenner);
+    const std::string_view f = text.substr(0, ende);
+    text.remove_prefix(ende == std::string_view::npos ? text.size() : ende + 1);
+    return f;
 }
 
 // The cgroup of this process from /proc/self/cgroup: the v2 path ("0::/a/b"),
 // or the v1 path of the hierarchy holding the cpu controller.
 void cgroupPfade(std::string& v2, std::string& v1) {
-    std::ifstream in("/proc/self/cgroup");
-    for (std::string zeile; std::getline(in, zeile);) {
+    const std::string text = inhalt("/proc/self/cgroup");
+    for (std::string_view rest = text; !rest.empty();) {
+        std::string_view zeile = feld(rest, '\n');
         const auto a = zeile.find(':'), b = zeile.find(':', a + 1);
-        if (a == std::string::npos || b == std::string::npos) continue;
-        const std::string controller = zeile.substr(a + 1, b - a - 1), pfad = zeile.substr(b + 1);
-        if (zeile.compare(0, a, "0") == 0 && controller.empty()) v2 = pfad;
-        std::istringstream liste(controller);
-        for (std::string c; std::getline(liste, c, ',');) {
-            if (c == "cpu") v1 = pfad;
+        if (a == std::string_view::npos || b == std::string_view::npos) continue;
+        std::string_view controller = zeile.substr(a + 1, b - a - 1);
+        const std::string_view pfad = zeile.substr(b + 1);
+        if (zeile.substr(0, a) == "0" && controller.empty()) v2 = pfad;
+        while (!controller.empty()) {
+            if (feld(controller, ',') == "cpu") v1 = pfad;
         }
     }
 }
@@ -90,17 +108,18 @@ unsigned cgroupQuote() {
     unsigned kleinste = std::numeric_limits<unsigned>::max();
     if (!v2.empty()) {
         kleinste = kleinsteQuote("/sys/fs/cgroup", v2, [](const std::string& dir) {
-            std::istringstream werte(ersteZeile(dir + "/cpu.max"));
-            std::string quota, periode;
-            werte >> quota >> periode;
-            return quote(quota, periode);
+            const std::string text = inhalt(dir + "/cpu.max");
+            std::string_view zeile = ersteZeile(text);
+            const std::string_view quota = feld(zeile, ' ');
+            return quote(quota, feld(zeile, ' '));
         });
     }
     if (!v1.empty()) {
         for (const char* mount : {"/sys/fs/cgroup/cpu", "/sys/fs/cgroup/cpu,cpuacct"}) {
             kleinste = std::min(kleinste, kleinsteQuote(mount, v1, [](const std::string& dir) {
-                                    return quote(ersteZeile(dir + "/cpu.cfs_quota_us"),
-                                                 ersteZeile(dir + "/cpu.cfs_period_us"));
+                                    const std::string q = inhalt(dir + "/cpu.cfs_quota_us"),
+                                                      p = inhalt(dir + "/cpu.cfs_period_us");
+                                    return quote(ersteZeile(q), ersteZeile(p));
                                 }));
         }
     }
