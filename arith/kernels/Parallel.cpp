@@ -165,39 +165,59 @@ public:
         return plaetze_.size();
     }
 
-    // f(0) here, f(1) to f(t - 1) on the first t - 1 workers, t - 1 <= their
-    // count; returns when every one has returned.
-    void fuehreAus(std::size_t t, Aufgabe f) noexcept {
+    // f(0) here, f(i) for 0 < i < t on the first t - 1 workers, t - 1 <= their
+    // count. With `alle`, every one of them, and it returns when all have
+    // returned. Without, f(0) must take every item of the work itself where
+    // no other does (jedes): once it returns the task is closed, workers that
+    // have not yet joined it leave it, and it waits only for those that have.
+    // On a machine whose cores other work keeps busy, a worker not scheduled
+    // in time thus costs nothing.
+    void fuehreAus(std::size_t t, Aufgabe f, bool alle) noexcept {
         assert(t >= 1 && t - 1 <= plaetze_.size());
+        if ((++auftrag_ & kAuftragMaske) == 0) ++auftrag_;
+        const std::uint32_t auftrag = auftrag_ & kAuftragMaske;
         aufgabe_ = &f;
-        offen_.store(2 * static_cast<std::uint32_t>(t - 1), std::memory_order_relaxed);
+        fertig_.store(0, std::memory_order_relaxed);
+        stand_.store(std::uint64_t{auftrag} << 32, std::memory_order_release);
         for (std::size_t i = 0; i + 1 < t; ++i) {
             Platz& p = *plaetze_[i];
-            const std::uint32_t vorher = p.runde.load(std::memory_order_relaxed);
-            // Only this thread advances the round; the worker sets bit 0 alone.
-            const std::uint32_t neu = (vorher | kSchlaeft) + 1;
-            if (p.runde.exchange(neu, std::memory_order_acq_rel) & kSchlaeft) wecke(p.runde);
+            if (p.runde.exchange(auftrag << 1, std::memory_order_acq_rel) & kSchlaeft) wecke(p.runde);
         }
         imTeam = true;
         f(0);
         imTeam = false;
-        warteAufAlle();
+        const auto beigetreten =
+            alle ? t - 1 : (stand_.fetch_or(kGeschlossen, std::memory_order_acq_rel) >> 1) & kAuftragMaske;
+        warteAufFertige(static_cast<std::uint32_t>(beigetreten));
     }
 
 private:
-    // Until offen_ holds no worker, spinning first, then asleep with bit 0
-    // set: the last worker to return finds it and wakes this thread.
-    void warteAufAlle() noexcept {
+    // The task's number in the low 31 bits of a worker's word, above bit 0.
+    static constexpr std::uint32_t kAuftragMaske = 0x7fff'ffff;
+    static constexpr std::uint64_t kGeschlossen = 1;
+
+    // Until `anzahl` workers have returned, spinning first, then asleep with
+    // bit 0 of fertig_ set: each worker that returns then wakes this thread.
+    void warteAufFertige(std::uint32_t anzahl) noexcept {
         for (std::uint32_t r = runden.load(std::memory_order_relaxed); r > 0; --r) {
-            if (offen_.load(std::memory_order_acquire) <= kSchlaeft) return;
+            if (fertig_.load(std::memory_order_acquire) >> 1 >= anzahl) return;
             pause();
         }
-        for (std::uint32_t offen = offen_.load(std::memory_order_acquire); offen > kSchlaeft;) {
-            if ((offen & kSchlaeft) != 0 || offen_.compare_exchange_weak(offen, offen | kSchlaeft)) {
-                schlafe(offen_, offen | kSchlaeft);
-                offen = offen_.load(std::memory_order_acquire);
+        for (std::uint32_t fertig = fertig_.load(std::memory_order_acquire); fertig >> 1 < anzahl;) {
+            if ((fertig & kSchlaeft) != 0 || fertig_.compare_exchange_weak(fertig, fertig | kSchlaeft)) {
+                schlafe(fertig_, fertig | kSchlaeft);
+                fertig = fertig_.load(std::memory_order_acquire);
             }
         }
+    }
+
+    // Joins the task numbered `auftrag` unless it is closed or over.
+    bool trittBei(std::uint32_t auftrag) noexcept {
+        std::uint64_t stand = stand_.load(std::memory_order_acquire);
+        do {
+            if ((stand >> 32) != auftrag || (stand & kGeschlossen) != 0) return false;
+        } while (!stand_.compare_exchange_weak(stand, stand + 2, std::memory_order_acq_rel));
+        return true;
     }
 
     static void* arbeite(void* p) {
@@ -206,15 +226,21 @@ private:
         imTeam = true;
         for (std::uint32_t bisher = 0;;) {
             bisher = warteAufWechsel(platz.runde, bisher) & ~kSchlaeft;
+            if (!m.trittBei(bisher >> 1)) continue;
             (*m.aufgabe_)(platz.index);
-            if (m.offen_.fetch_sub(2, std::memory_order_acq_rel) == (2 | kSchlaeft)) wecke(m.offen_);
+            if (m.fertig_.fetch_add(2, std::memory_order_acq_rel) & kSchlaeft) wecke(m.fertig_);
         }
     }
 
     std::vector<std::unique_ptr<Platz>> plaetze_;
     const Aufgabe* aufgabe_ = nullptr;
-    // Twice the workers yet to return, bit 0 set while the caller sleeps.
-    alignas(64) std::atomic<std::uint32_t> offen_{0};
+    std::uint32_t auftrag_ = 0;  // the tasks counted
+    // The task's number above bit 32, twice the workers that joined it, and
+    // kGeschlossen once it takes no more.
+    alignas(64) std::atomic<std::uint64_t> stand_{0};
+    // Twice the workers that returned from the task, bit 0 set while the
+    // caller sleeps.
+    alignas(64) std::atomic<std::uint32_t> fertig_{0};
     // A thread failed to start while versuch was gescheitertIm_.
     bool gescheitert_ = false;
     std::uint32_t gescheitertIm_ = 0;
@@ -231,23 +257,10 @@ std::vector<Mannschaft*>& freiePools() {
 
 }  // namespace
 
-void jedes(std::size_t n, unsigned faeden, Aufgabe f) {
-    const auto t = static_cast<unsigned>(std::min<std::size_t>(faeden, n));
-    if (t <= 1 || imTeam) {
-        for (std::size_t i = 0; i < n; ++i) f(i);
-        return;
-    }
-    std::atomic<std::size_t> naechstes{0};
-    jederFaden(t, [&](std::size_t) {
-        for (std::size_t i; (i = naechstes.fetch_add(1, std::memory_order_relaxed)) < n;) f(i);
-    });
-}
+namespace {
 
-void jederFaden(unsigned faeden, Aufgabe f) {
-    if (faeden <= 1 || imTeam) {
-        f(0);
-        return;
-    }
+// f on a team of up to `faeden` threads from a pool (Mannschaft::fuehreAus).
+void imTeamVon(unsigned faeden, Aufgabe f, bool alle) {
     Mannschaft* m = nullptr;
     {
         std::lock_guard sperre(poolSperre);
@@ -263,13 +276,38 @@ void jederFaden(unsigned faeden, Aufgabe f) {
         return;
     }
     const std::size_t arbeiter = m->wachse(faeden - 1);
-    m->fuehreAus(std::min<std::size_t>(faeden, arbeiter + 1), f);
+    m->fuehreAus(std::min<std::size_t>(faeden, arbeiter + 1), f, alle);
     std::lock_guard sperre(poolSperre);
     try {
         freiePools().push_back(m);
     } catch (const std::bad_alloc&) {
         // The pool stays out of use; its workers sleep.
     }
+}
+
+}  // namespace
+
+void jedes(std::size_t n, unsigned faeden, Aufgabe f) {
+    const auto t = static_cast<unsigned>(std::min<std::size_t>(faeden, n));
+    if (t <= 1 || imTeam) {
+        for (std::size_t i = 0; i < n; ++i) f(i);
+        return;
+    }
+    std::atomic<std::size_t> naechstes{0};
+    imTeamVon(
+        t,
+        [&](std::size_t) {
+            for (std::size_t i; (i = naechstes.fetch_add(1, std::memory_order_relaxed)) < n;) f(i);
+        },
+        false);
+}
+
+void jederFaden(unsigned faeden, Aufgabe f) {
+    if (faeden <= 1 || imTeam) {
+        f(0);
+        return;
+    }
+    imTeamVon(faeden, f, true);
 }
 
 void setzeLeerlaufRunden(std::uint32_t n) noexcept { runden.store(n, std::memory_order_relaxed); }
