@@ -156,7 +156,8 @@ std::size_t startgrenzeKiB() {
 
 // Memory that ends as the lines are to be written ends the run before their
 // first byte: under every limit of these bands the lines come whole or not
-// at all, on one thread and on five. Each band holds limits where the lines
+// at all, on one thread and on five, whose stacks take only what the run
+// leaves, so that their bands are one thread's. Each band holds limits where the lines
 // broke off after "Wurzel=" or after the root's line, as the text's buffers,
 // its ring of digits and the stream's buffer were asked for between them.
 // The bands of ulimit -v lie above the least address space the program
@@ -173,9 +174,9 @@ TEST(MirtaboCliLauf, ZeilenGanzOderGarNichtWennDerSpeicherEndet) {
     } baender[] = {
         {"100000", "1", false, 1200, 1900, 20},     {"100000", "5", false, 1200, 1900, 20},
         {"1000000", "1", false, 8500, 9800, 100},   {"1000000", "1", true, 8500, 10000, 100},
-        {"1000000", "5", false, 41000, 43000, 250}, {"1000000", "5", true, 41000, 43500, 250},
+        {"1000000", "5", false, 8500, 9800, 100},   {"1000000", "5", true, 8500, 10000, 100},
         {"3000000", "1", false, 19500, 21000, 250}, {"3000000", "1", true, 19000, 21500, 250},
-        {"3000000", "5", false, 52000, 54000, 250}, {"3000000", "5", true, 51500, 54000, 250},
+        {"3000000", "5", false, 19500, 21000, 250}, {"3000000", "5", true, 19000, 21500, 250},
     };
     for (const auto& b : baender) {
         SCOPED_TRACE(std::string(b.nk) + " places on " + b.faeden + " threads under ulimit -" +
@@ -186,7 +187,6 @@ TEST(MirtaboCliLauf, ZeilenGanzOderGarNichtWennDerSpeicherEndet) {
             SCOPED_TRACE(kib);
             Aufruf aufruf;
             aufruf.argumente = {"2", b.nk, "--threads", b.faeden, "--quiet"};
-            aufruf.umgebung = {"OMP_DYNAMIC=false"};
             if (b.datensegment)
                 aufruf.datensegment = kib << 10;
             else
