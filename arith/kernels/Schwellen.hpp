@@ -34,7 +34,7 @@ namespace LangZahlRechnen::Intern {
 // module's threads from this many limbs on; below, a team's start costs more
 // than it saves, most of all the first team of a process, which starts its
 // threads.
-//   kalibrierung-bench --benchmark_filter='linearerDurchlauf' --benchmark_repetitions=3
+//   kalibrierung-bench --benchmark_filter='linearerDurchlauf'
 inline constexpr std::size_t kParallelAb = std::size_t{1} << 16;
 
 }  // namespace LangZahlRechnen::Intern
@@ -61,7 +61,7 @@ inline constexpr std::size_t kKaratsubaQuadratSchwelle = 256;
 // thread for every kNttProFaden values of its three residue rows, up to
 // faeden(); up to 2^18 a row is one block, so each loop is one item for each
 // prime. Below it one thread is faster than waking a team.
-//   kernel-bench --benchmark_filter='BM_TransformQuadratFaeden'; whole runs mirtabo-cli 2 P in pairs
+//   kalibrierung-bench --benchmark_filter='transformTeam', built with kNttParallelAb at 2^14 here
 inline constexpr std::size_t kNttParallelAb = std::size_t{1} << 16;
 inline constexpr std::size_t kNttProFaden = std::size_t{1} << 15;
 
@@ -112,7 +112,7 @@ inline constexpr std::size_t kKaratsubaSpaltenQuadratAb = 12;
 // a new number, the long factor of a schoolbook product, a level of twiddle
 // factors) spread over threads from this many limbs on, in pieces of at least
 // 2^14 limbs.
-//   kalibrierung-bench --benchmark_filter='summe' --benchmark_repetitions=3, built with 2^12 here
+//   kalibrierung-bench --benchmark_filter='summe', built with kLinearParallelAb at 2^12 here
 inline constexpr std::size_t kLinearParallelAb = std::size_t{1} << 16;
 
 }  // namespace LangZahlRechnen::Kern

@@ -6,14 +6,17 @@
 // is the choice the dispatch makes at that size. kMulSchwelle: FeldMul's own
 // extended-real loop against the way through the kernels (limbs converted to
 // integers and back). Intern::kParallelAb: a linear pass in one thread
-// against a team; kLinearParallelAb the same for the kernels' sums. Also the
-// scalar transform against AVX2, where the processor has it.
+// against a team; kLinearParallelAb the same for the kernels' sums;
+// kNttParallelAb for a square by the transform. Also the scalar transform
+// against AVX2, where the processor has it.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 // The module's internals, which only arith/ touches otherwise: the calibration
@@ -118,16 +121,26 @@ BENCHMARK_CAPTURE(quadriereMit, JenseitsNtt, quadriereNtt)->Apply(jenseitsGroess
 
 BENCHMARK_CAPTURE(transformQuadrat, Skalar, &Ntt::kSkalar)->Apply(transformGroessen);
 
+// The thread thresholds compare one thread with a team as a run meets it:
+// after a stretch of work on the calling thread longer than the workers'
+// spin, asleep. Each timed step comes after such a pause, wall-clock time,
+// the team of every core the process may use.
+void pause(benchmark::State& state) {
+    state.PauseTiming();
+    std::this_thread::sleep_for(std::chrono::microseconds(300));
+    state.ResumeTiming();
+}
+
 // A linear pass over n limbs, as the proof of a root and the digits of its
 // text make them: pieces of 4096 limbs, each limb a step of Horner's rule
-// modulo a prime, in the calling thread alone or by a team of every core the
-// process may use (fewer while other work keeps them busy), wall-clock time.
+// modulo a prime, in the calling thread alone or by a team.
 void linearerDurchlauf(benchmark::State& state, bool team) {
     constexpr std::size_t kStueck = 4096;
     const auto n = static_cast<std::size_t>(state.range(0));
     const auto limbs = zufallsLimbs(n, 10);
     std::vector<std::uint64_t> reste((n + kStueck - 1) / kStueck);
     for (auto _ : state) {
+        pause(state);
         jedes(reste.size(), team ? faeden() : 1, [&](std::size_t j) {
             std::uint64_t r = 0;
             for (std::size_t i = j * kStueck; i < std::min(n, (j + 1) * kStueck); ++i)
@@ -138,22 +151,24 @@ void linearerDurchlauf(benchmark::State& state, bool team) {
     }
 }
 
+// Each timed step after a pause: a fixed count of them, the median of three.
 void linearGroessen(benchmark::internal::Benchmark* b) {
-    for (long n = 1L << 12; n <= 1L << 20; n *= 2) b->Arg(n);
-    b->Unit(benchmark::kMicrosecond)->UseRealTime();
+    for (long n = 1L << 12; n <= 1L << 22; n *= 2) b->Arg(n);
+    b->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(200)->Repetitions(3);
 }
 
 BENCHMARK_CAPTURE(linearerDurchlauf, Allein, false)->Apply(linearGroessen);
 BENCHMARK_CAPTURE(linearerDurchlauf, Team, true)->Apply(linearGroessen);
 
 // r += x over n limbs by Kern::addiere, with the module's threads set to one
-// or to every core the process may use, wall-clock time.
+// or to every core the process may use.
 void summe(benchmark::State& state, bool team) {
     const auto n = static_cast<std::size_t>(state.range(0));
     auto r = zufallsLimbs(n, 11);
     const auto x = zufallsLimbs(n, 12);
     setzeFaeden(team ? 0 : 1);
     for (auto _ : state) {
+        pause(state);
         addiere(r, x);
         benchmark::DoNotOptimize(r.data());
     }
@@ -161,6 +176,28 @@ void summe(benchmark::State& state, bool team) {
 }
 BENCHMARK_CAPTURE(summe, Allein, false)->Apply(linearGroessen);
 BENCHMARK_CAPTURE(summe, Team, true)->Apply(linearGroessen);
+
+// A square of n limbs by the transform of the length that fits it, a power
+// of two from 2^15 to 2^21, with the module's threads set to one or to every
+// core: kNttParallelAb, by the transform's length (twice n).
+void transformTeam(benchmark::State& state, bool team) {
+    const auto n = static_cast<std::size_t>(state.range(0));
+    const auto a = zufallsLimbs(n, 13);
+    std::vector<Limb> out(2 * n);
+    setzeFaeden(team ? 0 : 1);
+    for (auto _ : state) {
+        pause(state);
+        quadriereNtt(out, a);
+        benchmark::DoNotOptimize(out.data());
+    }
+    setzeFaeden(0);
+}
+void transformTeamGroessen(benchmark::internal::Benchmark* b) {
+    for (long n = 1L << 14; n <= 1L << 20; n *= 2) b->Arg(n);
+    b->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(100)->Repetitions(3);
+}
+BENCHMARK_CAPTURE(transformTeam, Allein, false)->Apply(transformTeamGroessen);
+BENCHMARK_CAPTURE(transformTeam, Team, true)->Apply(transformTeamGroessen);
 
 void kleineGroessen(benchmark::internal::Benchmark* b) {
     for (long n : {1, 2, 3, 4, 5, 6, 8, 10, 12, 16, 20, 24, 32, 48, 64}) b->Arg(n);
@@ -264,6 +301,7 @@ int main(int argc, char** argv) {
     bericht.uebergang("kParallelAb", LangZahlRechnen::Intern::kParallelAb, "linearerDurchlauf/Allein",
                       "linearerDurchlauf/Team");
     bericht.uebergang("kLinearParallelAb", kLinearParallelAb, "summe/Allein", "summe/Team");
+    bericht.uebergang("kNttParallelAb / 2", kNttParallelAb / 2, "transformTeam/Allein", "transformTeam/Team");
     benchmark::Shutdown();
     return 0;
 }
