@@ -157,9 +157,10 @@ std::size_t startgrenzeKiB() {
 // Memory that ends as the lines are to be written ends the run before their
 // first byte: under every limit of these bands the lines come whole or not
 // at all, on one thread and on five, whose stacks take only what the run
-// leaves, so that their bands are one thread's. Each band holds limits where the lines
-// broke off after "Wurzel=" or after the root's line, as the text's buffers,
-// its ring of digits and the stream's buffer were asked for between them.
+// leaves, so that their bands are one thread's. Each band holds limits where
+// the lines broke off after "Wurzel=" or after the root's line, as the text's
+// buffers, its ring of digits and the stream's buffer were asked for between
+// them.
 // The bands of ulimit -v lie above the least address space the program
 // starts in, which moves with the size of its code; those of ulimit -d, which
 // leaves the code out, lie where they are.
