@@ -15,11 +15,12 @@ const Ntt::Spektrum& Faktor::spektrum(std::size_t laenge) {
 
 // A factor past its last product lets its transform go at once, not when it
 // goes out of scope: the memory of a transform is freed for the next product.
+// A square is one use of its factor.
 void Faktor::verwendet(Faktor& x, Faktor& y) noexcept {
     for (Faktor* f : {&x, &y}) {
-        if (f == &y && &y == &x) break;
         if (f->verwendungen_ > 0) --f->verwendungen_;
         if (f->verwendungen_ == 0) f->spektrum_.reset();
+        if (&x == &y) break;
     }
 }
 
