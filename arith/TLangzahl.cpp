@@ -201,13 +201,18 @@ void radiziere(TLangzahl& w, TLangzahl* r, const TLangzahl& a) {
         return;
     }
     const std::size_t unten = Zugriff::verschiebung(a);
+    // Made when the kernel asks for them, once the root is known: the blocks
+    // of its steps are free by then, and they take their pages.
+    LangzahlZugriff::Speicher wurzel, rest;
+    const auto ziel = [](LangzahlZugriff::Speicher& speicher) {
+        return [&speicher](std::size_t limbs) {
+            speicher = Intern::neueLimbs(limbs);
+            return std::span<Limb>(speicher.get(), limbs);
+        };
+    };
     const std::size_t wurzelLaenge = (unten + oben.size() + 1) / 2;
-    auto wurzel = Intern::neueLimbs(wurzelLaenge);
-    auto rest = r ? Intern::neueLimbs(wurzelLaenge + 1) : LangzahlZugriff::Speicher();
-    alsSpeicherfehler([&] {
-        Kern::radiziere({wurzel.get(), wurzelLaenge}, oben, unten,
-                        r ? std::span<Limb>(rest.get(), wurzelLaenge + 1) : std::span<Limb>());
-    });
+    alsSpeicherfehler(
+        [&] { Kern::radiziere(oben, unten, ziel(wurzel), r ? Kern::Ziel(ziel(rest)) : Kern::Ziel()); });
     Zugriff::setze(w, std::move(wurzel), wurzelLaenge, 0);
     if (r) Zugriff::setze(*r, std::move(rest), wurzelLaenge + 1, 0);
 }
@@ -424,9 +429,9 @@ void FeldToStr(const TLangzahl& a, std::uint64_t nachkommastellen,
 
 namespace {
 
-// Beside what the kernels take: the root and the remainder, k and k + 1
-// limbs, held from the start. They and the kernels' blocks come from the
-// block cache, which gives what it holds already again rather than anew.
+// What the kernels take, the root and the remainder included, which they
+// ask for at the end; their blocks come from the block cache, which gives
+// what it holds already again rather than anew.
 struct ISqrtRemBedarf {
     std::uint64_t geschrieben, adressraum;
 };
@@ -444,9 +449,8 @@ ISqrtRemBedarf isqrtRemBedarf(std::uint64_t stellen) noexcept {
     const Kern::Wurzelbedarf kern = Kern::wurzelbedarf(k);
     const std::uint64_t gehalten = Kern::vorratBytes();
     const auto neu = [gehalten](std::uint64_t bytes) { return bytes > gehalten ? bytes - gehalten : 0; };
-    const std::uint64_t ergebnisse = (2 * k + 1) * sizeof(Limb);
-    return {kern.tafeln + neu(ergebnisse + kern.bloecke),
-            kern.tafeln + neu(ergebnisse + std::max<std::uint64_t>(kern.bloecke, kern.reserviert))};
+    return {kern.tafeln + neu(kern.bloecke),
+            kern.tafeln + neu(std::max<std::uint64_t>(kern.bloecke, kern.reserviert))};
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 
 namespace LangZahlRechnen::Kern {
@@ -26,12 +27,21 @@ void quadriere(std::span<Limb> out, std::span<const Limb> a);
 // not held.
 void radiziere(std::span<Limb> s, std::span<const Limb> a, std::size_t unten = 0, std::span<Limb> rest = {});
 
+// As radiziere, with the outputs asked for only once the root is known, so
+// that they are not held beside its steps: wurzel(k) gives the span of the
+// root's k = (a.size() + unten + 1) / 2 limbs, then, when rest is not empty,
+// rest(k + 1) that of the remainder. The spans overlap neither a nor each
+// other; what either call throws comes out of radiziere.
+using Ziel = std::function<std::span<Limb>(std::size_t limbs)>;
+void radiziere(std::span<const Limb> a, std::size_t unten, const Ziel& wurzel, const Ziel& rest = {});
+
 // What radiziere of a radicand of 2k limbs, with its remainder, takes beside
-// its operands, in bytes, for a check against the memory left before it starts
-// (Wurzel.cpp says what is counted): `bloecke` from the block cache, written
-// at once at its peak whatever the radicand; `reserviert`, the range it
-// reserves in the cache first, mapped though not all of it written; `tafeln`,
-// the transforms' tables it adds to those made already. The stacks of its
+// the radicand, in bytes, for a check against the memory left before it
+// starts (Wurzel.cpp says what is counted): `bloecke`, written at once at its
+// peak whatever the radicand, the outputs included, asked for by Ziel as the
+// cache's blocks; `reserviert`, the range it reserves in the cache first,
+// mapped though not all of it written; `tafeln`, the transforms' tables it
+// adds to those made already. The stacks of its
 // threads take what the caller leaves them (Parallel.hpp, setzeStapelraum).
 struct Wurzelbedarf {
     std::size_t bloecke, reserviert, tafeln;

@@ -259,11 +259,11 @@ struct Naeherung {
     bool boden;
 };
 
-// Karp and Markstein's step. A_(f+2)
-// takes its transform anew rather than keep the last Newton step's through
-// that step's larger products: one transform of the root's length for a
-// fifth less memory at the peak.
-Naeherung karpMarkstein(const Radikand& a, const Zahl& y, std::size_t f) {
+// Karp and Markstein's step; y, its last use, goes with it. A_(f+2) takes
+// its transform anew rather than keep the last Newton step's through that
+// step's larger products: one transform of the root's length for a fifth
+// less memory at the peak.
+Naeherung karpMarkstein(const Radikand& a, Zahl y, std::size_t f) {
     const std::size_t k = a.k();
     Faktor fy(y, 2);
     const Zahl s0 = [&] {
@@ -337,31 +337,31 @@ std::size_t groessterSchrittBytes(std::size_t k) {
 // The peak that every root with its remainder reaches is the final
 // correction's square of s (k + 1 limbs) modulo B^n - 1, with
 // n = zyklischeLaenge(k + 1): one spectrum of length n, which takes the
-// inverse transform too, and the square, while s and Newton's last y (f + 2
-// limbs) are held, and the tables of the transform's rows; below or beyond
-// the transform, the full square of 2k + 2 limbs takes the spectrum's place.
-// The steps before it hold
-// more only where a value is long: Karp and Markstein's product y sigma, at
-// the length of the root, costs 4/3 of a spectrum and sigma's limbs, f or more
-// for most radicands, but only a few where the top of the radicand is a square
-// (N a square, N = 10 at some places); the products with the radicand's top
-// cost transforms only where more than a few of its limbs are held.
+// inverse transform too, and the square, while s is held, and the tables of
+// the transform's rows; below or beyond the transform, the full square of
+// 2k + 2 limbs takes the spectrum's place. The outputs come after it, when
+// s, the remainder (n limbs) and they are held, less than that. The steps
+// before it hold more only where a value is long: Karp and Markstein's
+// product y sigma, at the length of the root, costs 4/3 of a spectrum and
+// sigma's limbs, f or more for most radicands, but only a few where the top
+// of the radicand is a square (N a square, N = 10 at some places); the
+// products with the radicand's top cost transforms only where more than a
+// few of its limbs are held.
 Wurzelbedarf wurzelbedarf(std::size_t k) noexcept {
-    const std::size_t n = zyklischeLaenge(k + 1), f = (k + 1) / 2 + 2;
+    const std::size_t n = zyklischeLaenge(k + 1);
     const bool transformiert =
         k + 1 >= kNttQuadratSchwelle && n <= Ntt::kMaxLaenge && Ntt::laengeFuer(n) == n;
     const std::size_t statt = transformiert ? Ntt::spektrumBytes(n) : 2 * (k + 1) * sizeof(Limb);
-    return {statt + (n + (k + 1) + (f + 2)) * sizeof(Limb), groessterSchrittBytes(k),
+    return {statt + (n + (k + 1)) * sizeof(Limb), groessterSchrittBytes(k),
             transformiert ? Ntt::neueTafelBytes(n) : 0};
 }
 
-void radiziere(std::span<Limb> s, std::span<const Limb> a, std::size_t unten, std::span<Limb> rest) {
-    assert(s.size() == (a.size() + unten + 1) / 2 && getrennt(s, a));
-    assert((rest.empty() || rest.size() == s.size() + 1) && getrennt(rest, a) && getrennt(rest, s));
+void radiziere(std::span<const Limb> a, std::size_t unten, const Ziel& wurzelZiel, const Ziel& restZiel) {
+    const std::size_t laenge = (a.size() + unten + 1) / 2;
     const std::size_t n = signifikant(a);
     if (n == 0) {
-        fuelle(s, 0);
-        fuelle(rest, 0);
+        fuelle(wurzelZiel(laenge), 0);
+        if (restZiel) fuelle(restZiel(laenge + 1), 0);
         return;
     }
     const std::size_t kA = (n + unten + 1) / 2;
@@ -370,12 +370,16 @@ void radiziere(std::span<Limb> s, std::span<const Limb> a, std::size_t unten, st
     const Radikand radikand(a.first(n), unten + 2 * hub);
     reserviere(groessterSchrittBytes(k));
     const std::size_t f = (k + 1) / 2 + 2;
-    const Zahl y = reziprokeWurzel(radikand, f);
-    Naeherung wurzel = karpMarkstein(radikand, y, f);
+    Naeherung wurzel = karpMarkstein(radikand, reziprokeWurzel(radikand, f), f);
     Zahl r;
-    if (!rest.empty() || !wurzel.boden) r = korrigiere(wurzel.s, radikand);
+    if (restZiel || !wurzel.boden) r = korrigiere(wurzel.s, radikand);
+    const std::span<Limb> s = wurzelZiel(laenge);
+    assert(s.size() == laenge && getrennt(s, a));
     setze(s, std::span(wurzel.s).subspan(hub, kA));
-    if (rest.empty()) return;
+    wurzel.s = Zahl();
+    if (!restZiel) return;
+    const std::span<Limb> rest = restZiel(laenge + 1);
+    assert(rest.size() == laenge + 1 && getrennt(rest, a) && getrennt(rest, s));
     if (hub == 0) {
         assert(signifikant(r) <= rest.size());
         setze(rest, r);
@@ -389,6 +393,14 @@ void radiziere(std::span<Limb> s, std::span<const Limb> a, std::size_t unten, st
     quadriere(quadrat, wurzelKurz);
     subtrahiere(x, quadrat);
     setze(rest, x);
+}
+
+void radiziere(std::span<Limb> s, std::span<const Limb> a, std::size_t unten, std::span<Limb> rest) {
+    assert(s.size() == (a.size() + unten + 1) / 2 && getrennt(s, a));
+    assert((rest.empty() || rest.size() == s.size() + 1) && getrennt(rest, a) && getrennt(rest, s));
+    radiziere(
+        a, unten, [s](std::size_t) { return s; },
+        rest.empty() ? Ziel() : Ziel([rest](std::size_t) { return rest; }));
 }
 
 }  // namespace LangZahlRechnen::Kern

@@ -105,9 +105,9 @@ TEST(MirtaboCliLauf, UnerwarteteAusnahmeIstMeldungUndStatusEins) {
 // A billion places are known to need more than 3,000,000 KiB of address space
 // before any work, a million far less, and ten million of the root of 0,
 // which takes nothing but its text, fit in 16 MiB. Ten million of sqrt(2)
-// need about 65 MiB, on 16 threads too: their stacks, 8 MiB each, take what
+// need about 54 MiB, on 16 threads too: their stacks, 8 MiB each, take what
 // the run leaves, and where it leaves room for some, or for none, the others
-// do not start. 56 MiB are refused at once with the memory error; 100 MiB
+// do not start. 48 MiB are refused at once with the memory error; 100 MiB
 // complete, and so do a million places on 16 and 64 threads under 20 MiB.
 TEST(MirtaboCliLauf, LaufOhneGenugSpeicherScheitertVorSeinemBeginn) {
     if (kMitAsan) GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit";
@@ -119,7 +119,7 @@ TEST(MirtaboCliLauf, LaufOhneGenugSpeicherScheitertVorSeinemBeginn) {
         {{"2", "1000000000"}, std::size_t{3'000'000} << 10, 0},
         {{"2", "1000000"}, std::size_t{3'000'000} << 10, 3'000'025},
         {{"0", "10000000"}, std::size_t{16} << 20, 30'000'025},
-        {{"2", "10000000", "--threads", "16"}, std::size_t{56} << 20, 0},
+        {{"2", "10000000", "--threads", "16"}, std::size_t{48} << 20, 0},
         {{"2", "10000000", "--threads", "16"}, std::size_t{100} << 20, 30'000'025},
         {{"2", "1000000", "--threads", "16"}, std::size_t{20} << 20, 3'000'025},
         {{"2", "1000000", "--threads", "64"}, std::size_t{20} << 20, 3'000'025},

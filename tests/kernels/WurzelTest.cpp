@@ -9,6 +9,7 @@
 #include "Groessen.hpp"
 #include "KernTestHilfe.hpp"
 #include "Multiplikation.hpp"
+#include "Vorrat.hpp"
 
 namespace LangZahlRechnen::Kern::Test {
 namespace {
@@ -177,6 +178,40 @@ TEST(Radiziere, RestWieGmp) {
         pruefe(a, 0, std::to_string(n) + " limbs under 5 zero limbs");
     }
     pruefe(Limbfolge{2}, kGross - 1, "2 B^(kGross - 1)");
+}
+
+// Outputs asked for at the end, once each, the root's k limbs before the
+// remainder's k + 1: their blocks are cut from the ranges the root's steps
+// let go, with no memory beyond what the steps took.
+TEST(Radiziere, AusgabenAmEndeAusDemVorrat) {
+    const Limbfolge a = Orakel::limbs(2 * Orakel::potenzVonB(kGross - 1), kGross);
+    const std::size_t k = (kGross + 1) / 2;
+    struct Ausgabe {
+        std::size_t limbs = 0, vorratDavor = 0, vorratDanach = 0;
+        Limb* block = nullptr;
+    };
+    std::vector<Ausgabe> ausgaben;
+    const auto ziel = [&ausgaben](std::size_t limbs) {
+        Ausgabe& neu = ausgaben.emplace_back();
+        neu.limbs = limbs;
+        neu.vorratDavor = vorratBytes();
+        neu.block = static_cast<Limb*>(nimmBlock(limbs * sizeof(Limb)));
+        neu.vorratDanach = vorratBytes();
+        return std::span<Limb>(neu.block, limbs);
+    };
+    radiziere(a, 0, ziel, ziel);
+    ASSERT_EQ(ausgaben.size(), 2u);
+    EXPECT_EQ(ausgaben[0].limbs, k);
+    EXPECT_EQ(ausgaben[1].limbs, k + 1);
+    mpz_class w, r;
+    const mpz_class m = wert(a);
+    mpz_sqrtrem(w.get_mpz_t(), r.get_mpz_t(), m.get_mpz_t());
+    EXPECT_EQ(wert(Limbfolge(ausgaben[0].block, ausgaben[0].block + k)), w);
+    EXPECT_EQ(wert(Limbfolge(ausgaben[1].block, ausgaben[1].block + k + 1)), r);
+    for (const Ausgabe& e : ausgaben) {
+        EXPECT_EQ(e.vorratDanach, e.vorratDavor) << e.limbs << " limbs";
+        gibBlock(e.block, e.limbs * sizeof(Limb));
+    }
 }
 
 // The real work: floor(sqrt(2 * 10^1999998)), and a random radicand as long.

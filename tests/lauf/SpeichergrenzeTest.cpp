@@ -166,7 +166,7 @@ TEST(Speichergrenze, SchaetzungWaechstBisZweiHoch64UndBleibtDort) {
         EXPECT_EQ(Mirtabo::speicherbedarf(kUnbegrenzt, 0, zeilen).adressraum, kUnbegrenzt);
     }
     EXPECT_GT(Mirtabo::speicherbedarf(1, (std::uint64_t{1} << 32) + 1, false).geschrieben,
-              std::uint64_t{1} << 33)
+              2 * 4 * ((std::uint64_t{1} << 32) / 9))
         << "the root of 2^32 places alone takes 1.9 GB, its remainder as much";
 }
 
