@@ -69,6 +69,21 @@ void multipliziere(std::span<Limb> r, Faktor& x, Faktor& y) {
     Faktor::verwendet(x, y);
 }
 
+void multipliziereZuletzt(const Ziel& r, Faktor& x, const std::function<void()>& xFrei, Faktor& y,
+                          const std::function<void()>& yFrei) {
+    assert(&x != &y && x.verwendungen_ <= 1 && y.verwendungen_ <= 1);
+    const std::size_t n = x.x_.size() + y.x_.size();
+    if (mitTransform(x.x_.size(), y.x_.size(), false) && !x.spektrum_ && !y.spektrum_) {
+        Ntt::produktNacheinander(r, x.x_, xFrei, y.x_, yFrei, Ntt::laengeFuer(n - 1));
+        x.x_ = y.x_ = {};
+        x.verwendungen_ = y.verwendungen_ = 0;
+        return;
+    }
+    multipliziere(r(n), x, y);
+    for (const std::function<void()>* frei : {&xFrei, &yFrei})
+        if (*frei) (*frei)();
+}
+
 void multipliziereZyklisch(std::span<Limb> r, Faktor& x, Faktor& y) {
     const std::size_t laenge = r.size();
     assert(laenge >= x.x_.size() && laenge >= y.x_.size() && getrennt(r, x.x_) && getrennt(r, y.x_));

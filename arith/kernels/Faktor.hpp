@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <span>
 
@@ -30,6 +31,14 @@ public:
     // r := x y mod (B^N - 1), N = r.size() >= x.size(), y.size(); the
     // result may be B^N - 1 for 0.
     friend void multipliziereZyklisch(std::span<Limb> r, Faktor& x, Faktor& y);
+
+    // r := x y as multipliziere, for two factors at their last product whose
+    // limbs the caller lets go in xFrei and yFrei (either may be empty):
+    // where neither keeps a transform for it, each goes once its transforms
+    // are made (Ntt::produktNacheinander) and r(n), n = x.size() + y.size(),
+    // is asked for after both; else r(n) first and both after the product.
+    friend void multipliziereZuletzt(const Ziel& r, Faktor& x, const std::function<void()>& xFrei, Faktor& y,
+                                     const std::function<void()>& yFrei);
 
 private:
     const Ntt::Spektrum& spektrum(std::size_t laenge);

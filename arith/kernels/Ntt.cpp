@@ -134,23 +134,47 @@ void quadrat(std::span<Limb> out, std::span<const Limb> x, std::size_t laenge, E
 
 // Prime by prime: x's transform goes into the plane of the product's residues
 // for that prime and takes y's values there, so that y's transform is held
-// for one prime at a time.
-void produktNacheinander(std::span<Limb> out, std::span<const Limb> x, std::span<const Limb> y,
-                         std::size_t laenge, Ergebnis e, const Rechenwerk& r) {
+// for one prime at a time: in the next prime's plane, free until then, and
+// for the last prime in a plane of its own.
+void produktNacheinander(const Ziel& out, std::span<const Limb> x, const std::function<void()>& xFrei,
+                         std::span<const Limb> y, const std::function<void()>& yFrei, std::size_t laenge,
+                         Ergebnis e, const Rechenwerk& r) {
     assert(x.size() <= laenge && y.size() <= laenge && istLaenge(laenge, r));
-    if (nullProdukt(out, x.size(), y.size(), laenge, e)) return;
+    const auto frei = [](const std::function<void()>& f) {
+        if (f) f();
+    };
+    const std::size_t limbs = e == Ergebnis::Exakt ? x.size() + y.size() : laenge;
+    if (e == Ergebnis::Exakt && (x.empty() || y.empty())) {
+        frei(xFrei);
+        frei(yFrei);
+        nullProdukt(out(limbs), x.size(), y.size(), laenge, e);
+        return;
+    }
     const Plan plan(laenge, r);
     const Form& form = plan.form;
     const bool obenNullX = obenNullFuer(x.size(), plan), obenNullY = obenNullFuer(y.size(), plan);
-    const Verteilung vonX(x, form), vonY(y, form);
-    Puffer ziel(3 * form.block), zweiter(form.block);
-    for (std::size_t i = 0; i < 3; ++i) {
-        std::uint32_t *z = ziel.data() + i * form.block, *w = zweiter.data();
-        vorwaertsAlle(plan, z, obenNullX, {i, 1}, &vonX);
-        vorwaertsAlle(plan, w, obenNullY, {i, 1}, &vonY);
-        werteMultiplizieren(plan, z, z, w, {i, 1});
+    Puffer ziel(3 * form.block);
+    {
+        const Verteilung vonX(x, form), vonY(y, form);
+        for (std::size_t i = 0; i < 3; ++i) {
+            std::uint32_t* z = ziel.data() + i * form.block;
+            vorwaertsAlle(plan, z, obenNullX, {i, 1}, &vonX);
+            if (i == 2) frei(xFrei);
+            const Puffer eigene(i == 2 ? form.block : 0);
+            std::uint32_t* w = i == 2 ? eigene.data() : z + form.block;
+            vorwaertsAlle(plan, w, obenNullY, {i, 1}, &vonY);
+            werteMultiplizieren(plan, z, z, w, {i, 1});
+        }
     }
-    zurueck(plan, out, ziel.data(), e);
+    frei(yFrei);
+    const std::span<Limb> ergebnis = out(limbs);
+    assert(ergebnis.size() == limbs && limbs <= laenge + 1);
+    zurueck(plan, ergebnis, ziel.data(), e);
+}
+
+void produktNacheinander(std::span<Limb> out, std::span<const Limb> x, std::span<const Limb> y,
+                         std::size_t laenge, Ergebnis e, const Rechenwerk& r) {
+    produktNacheinander([out](std::size_t) { return out; }, x, {}, y, {}, laenge, e, r);
 }
 
 }  // namespace LangZahlRechnen::Kern::Ntt

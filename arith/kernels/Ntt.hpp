@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 
 #include "Kerne.hpp"
@@ -102,5 +103,16 @@ void quadrat(std::span<Limb> out, std::span<const Limb> x, std::size_t laenge, E
 void produktNacheinander(std::span<Limb> out, std::span<const Limb> x, std::span<const Limb> y,
                          std::size_t laenge, Ergebnis e = Ergebnis::Exakt,
                          const Rechenwerk& r = standardRechenwerk());
+
+// As produktNacheinander for factors at their last use, which go as they are
+// transformed: xFrei() once x's transforms are made, before the plane that
+// takes y's last one; yFrei() once y's are; then out is asked for, when the
+// factors are gone, so that neither is held beside it. At its peak the
+// product holds its three planes with a fourth and y, or with out. Either
+// call may be empty; out(n) asks for the n limbs that produktNacheinander's
+// out holds.
+void produktNacheinander(const Ziel& out, std::span<const Limb> x, const std::function<void()>& xFrei,
+                         std::span<const Limb> y, const std::function<void()>& yFrei, std::size_t laenge,
+                         Ergebnis e = Ergebnis::Exakt, const Rechenwerk& r = standardRechenwerk());
 
 }  // namespace LangZahlRechnen::Kern::Ntt

@@ -189,20 +189,29 @@ Vorzeichenzahl abstandZuPotenz(std::span<const Limb> x, std::size_t h, std::size
 }
 
 // The last move of either step: x B^hoch + q, q = y d / (2 B^unten), the
-// quotient cut toward zero and added or, for negativ, subtracted; fy holds y.
+// quotient cut toward zero and added or, for negativ, subtracted; fy holds y
+// at its last product, d goes with it, and so does y by yFrei when given.
 // bruch, when given, takes floor(B frac(q)), the first limb that the cut
 // leaves out: with p = y d, floor((B (floor(p / B^unten) mod 2) +
 // p_(unten-1)) / 2).
-Zahl korrigiert(const Zahl& x, std::size_t hoch, Faktor& fy, std::span<const Limb> d, bool negativ,
-                std::size_t unten, Limb* bruch = nullptr) {
-    Faktor fd(d);
-    Zahl produkt(fy.limbs().size() + d.size());
-    multipliziere(produkt, fy, fd);
+Zahl korrigiert(const Zahl& x, std::size_t hoch, Faktor& fy, Zahl d, bool negativ, std::size_t unten,
+                Limb* bruch = nullptr, const std::function<void()>& yFrei = {}) {
+    Zahl produkt;
+    {
+        Faktor fd(d);
+        multipliziereZuletzt(
+            [&produkt](std::size_t n) {
+                produkt = Zahl(n);
+                return std::span<Limb>(produkt);
+            },
+            fy, yFrei, fd, [&d] { d = Zahl(); });
+    }
     Zahl korrektur = ohneUntere(produkt, unten);
     if (bruch != nullptr) {
         const std::uint64_t darunter = unten - 1 < produkt.size() ? produkt[unten - 1] : 0;
         *bruch = static_cast<Limb>((korrektur[0] % 2 * std::uint64_t{kBasis} + darunter) / 2);
     }
+    produkt = Zahl();
     halbiere(korrektur);
     Zahl neu = verschoben(x, hoch);
     if (negativ) {
@@ -232,9 +241,9 @@ Zahl newtonSchritt(Faktor& aOben, std::size_t aUnten, const Zahl& y, std::size_t
         quadrat = Zahl();
         return abstandZuPotenz(p, aUnten, t + 2 * f, 2 * f);
     }();
-    const Zahl dKurz = gekuerzt(d.betrag);
+    Zahl dKurz = gekuerzt(d.betrag);
     assert(dKurz.size() <= f + 2);
-    return korrigiert(y, F - f, fy, dKurz, d.negativ, f + 2);  // y B^(F-f) + Y D' B^F / 2
+    return korrigiert(y, F - f, fy, std::move(dKurz), d.negativ, f + 2);  // y B^(F-f) + Y D' B^F / 2
 }
 
 // y with f fractional limbs, |eps| <= 2 B^-f.
@@ -274,7 +283,7 @@ Naeherung karpMarkstein(const Radikand& a, Zahl y, std::size_t f) {
         return Zahl(x.begin() + f + 2, x.end());  // X0 B^f, f + 2 limbs
     }();
     bool negativ = false;
-    const Zahl sigmaKurz = [&] {
+    Zahl sigmaKurz = [&] {
         const std::size_t n = zyklischeLaenge(f + 2);
         Zahl quadrat(n);
         {
@@ -286,7 +295,8 @@ Naeherung karpMarkstein(const Radikand& a, Zahl y, std::size_t f) {
         return gekuerzt(sigma.betrag);
     }();
     Limb bruch = 0;
-    Zahl s = korrigiert(s0, k - f, fy, sigmaKurz, negativ, 3 * f - k, &bruch);
+    Zahl s =
+        korrigiert(s0, k - f, fy, std::move(sigmaKurz), negativ, 3 * f - k, &bruch, [&y] { y = Zahl(); });
     assert(s.back() == 0);  // s < sqrt(a) + 1.001 <= B^k
     s.pop_back();
     const bool boden = bruch >= 1 && bruch <= kBasis - 2;
@@ -342,9 +352,9 @@ std::size_t groessterSchrittBytes(std::size_t k) {
 // 2k + 2 limbs takes the spectrum's place. The outputs come after it, when
 // s, the remainder (n limbs) and they are held, less than that. The steps
 // before it hold more only where a value is long: Karp and Markstein's
-// product y sigma, at the length of the root, costs 4/3 of a spectrum and
-// sigma's limbs, f or more for most radicands, but only a few where the top
-// of the radicand is a square (N a square, N = 10 at some places); the
+// product y sigma, at the length of the root, costs 4/3 of a spectrum beside
+// s0 and sigma's limbs, f or more for most radicands, but only a few where
+// the top of the radicand is a square (N a square, N = 10 at some places); the
 // products with the radicand's top cost transforms only where more than a
 // few of its limbs are held.
 Wurzelbedarf wurzelbedarf(std::size_t k) noexcept {

@@ -105,7 +105,9 @@ TEST(Ntt, ZyklischModuloBHochLMinus1) {
 // of them by tiles of columns across all rows: factors and products that end
 // inside a row, inside a tile and inside a piece of the carries, shorter
 // than one row and up to the whole length; every way into the transform
-// (two spectra, one factor for the one product, a square, a prime at a time).
+// (two spectra, one factor for the one product, a square, a prime at a time,
+// and a prime at a time with factors that go as they are transformed: each
+// is overwritten when let go, and the product is asked for after both).
 TEST(Ntt, ZeilenRaenderWieGmp) {
     struct Fall {
         std::size_t laenge, la, lb;
@@ -131,6 +133,25 @@ TEST(Ntt, ZeilenRaenderWieGmp) {
             Ntt::produkt(einmal, b, sa);
             Ntt::produktNacheinander(nacheinander, a, b, f.laenge, Ergebnis::Exakt, *r);
             Ntt::quadrat(quadrat, a, f.laenge, Ergebnis::Exakt, *r);
+            Limbfolge x = a, y = b, verbraucht;
+            std::string folge;
+            Ntt::produktNacheinander(
+                [&](std::size_t n) {
+                    folge += "p";
+                    verbraucht.assign(n, 7);
+                    return std::span<Limb>(verbraucht);
+                },
+                x,
+                [&] {
+                    folge += "x";
+                    std::ranges::fill(x, kBasis - 1);
+                },
+                y,
+                [&] {
+                    folge += "y";
+                    std::ranges::fill(y, kBasis - 1);
+                },
+                f.laenge, Ergebnis::Exakt, *r);
             const auto fall = [&] {
                 return std::string(r->name) + ", " + std::to_string(f.laenge) + ": " + std::to_string(f.la) +
                        " x " + std::to_string(f.lb);
@@ -138,6 +159,8 @@ TEST(Ntt, ZeilenRaenderWieGmp) {
             EXPECT_EQ(wert(produkt), ab) << fall();
             EXPECT_EQ(einmal, produkt) << fall();
             EXPECT_EQ(nacheinander, produkt) << fall();
+            EXPECT_EQ(verbraucht, produkt) << fall();
+            EXPECT_EQ(folge, "xyp") << fall();
             EXPECT_EQ(wert(quadrat), aa) << fall();
         }
     }
