@@ -3,6 +3,7 @@
 #include "Schreiben.hpp"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -46,6 +47,20 @@ void signaleFangen() {
 }  // namespace
 
 Ausgabedatei::Ausgabedatei(const std::string& pfad) : pfad_(pfad), teil_(pfad + ".teil") {
+    struct stat da {};
+    errno = 0;
+    if (stat(pfad_.c_str(), &da) == 0 && !S_ISREG(da.st_mode)) {
+        // A device, a pipe or a folder is no file that a rename could replace.
+        const int fd = open(pfad_.c_str(), O_WRONLY | O_CLOEXEC);
+        if (fd >= 0) strom_ = fdopen(fd, "w");
+        if (strom_ == nullptr) {
+            const int grund = errno;
+            if (fd >= 0) close(fd);
+            throw Dateifehler("Die Datei '" + pfad_ + "' ließ sich nicht öffnen: " + systemgrund(grund));
+        }
+        teil_.clear();
+        return;
+    }
     zuEntfernen.store(teil_.c_str());
     signaleFangen();
     errno = 0;
@@ -70,7 +85,7 @@ Ausgabedatei::~Ausgabedatei() {
 
 std::string Ausgabedatei::fertig() {
     errno = 0;
-    const bool geschrieben = std::fflush(strom_) == 0 && fsync(fileno(strom_)) == 0;
+    const bool geschrieben = std::fflush(strom_) == 0 && (teil_.empty() || fsync(fileno(strom_)) == 0);
     int grund = errno;
     const bool geschlossen = std::fclose(strom_) == 0;
     if (geschrieben && !geschlossen) grund = errno;
@@ -78,7 +93,7 @@ std::string Ausgabedatei::fertig() {
     std::string meldung;
     if (!geschrieben || !geschlossen)
         meldung = "Die Ausgabe ließ sich nicht schreiben: " + systemgrund(grund);
-    else if (std::rename(teil_.c_str(), pfad_.c_str()) != 0)
+    else if (!teil_.empty() && std::rename(teil_.c_str(), pfad_.c_str()) != 0)
         meldung =
             "Die Datei '" + teil_ + "' ließ sich nicht in '" + pfad_ + "' umbenennen: " + systemgrund(errno);
     if (zuEntfernen.exchange(nullptr) != nullptr && !meldung.empty()) unlink(teil_.c_str());

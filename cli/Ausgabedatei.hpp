@@ -19,12 +19,15 @@ public:
 // goes away when the run ends by an error (the destructor) or by SIGINT,
 // SIGTERM or SIGHUP (a handler that removes it and then ends the process by
 // the same signal). Only a run killed outright (SIGKILL, a crash of the
-// system) leaves PFAD.teil behind, named as what it is. One at a time: the
-// signal handler knows a single file.
+// system) leaves PFAD.teil behind, named as what it is. A PFAD that is there
+// and no regular file (a device such as /dev/null, a pipe) takes the lines
+// itself, as no rename may replace it. One at a time: the signal handler
+// knows a single file.
 class Ausgabedatei {
 public:
     // Makes PFAD.teil anew or empties it, readable and writable as the umask
-    // allows, as the shell's `>` makes a file. Raises Dateifehler.
+    // allows, as the shell's `>` makes a file; opens PFAD itself where it is
+    // no regular file. Raises Dateifehler.
     explicit Ausgabedatei(const std::string& pfad);
     ~Ausgabedatei();
     Ausgabedatei(const Ausgabedatei&) = delete;
@@ -33,7 +36,8 @@ public:
     // The stream to write the lines to.
     std::FILE* strom() const noexcept { return strom_; }
     // Writes the stream's buffer out, waits for the disk, closes PFAD.teil
-    // and names it PFAD. Returns an empty text on success, otherwise the
+    // and names it PFAD (of a PFAD that is no regular file, only writes and
+    // closes it). Returns an empty text on success, otherwise the
     // message for the first failure, after which PFAD.teil is removed.
     std::string fertig();
 

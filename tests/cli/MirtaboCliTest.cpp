@@ -19,6 +19,10 @@
 #include <random>
 #include <thread>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 using CliTest::Aufruf;
@@ -444,8 +448,7 @@ TEST(MirtaboCli, AusgabedateiNachEinemFehlerWieZuvor) {
          "Die Datei '" + dateien.verzeichnis() +
              "/fehlt/w.txt.teil' ließ sich nicht anlegen: Datei oder Verzeichnis nicht gefunden.\n"},
         {{"2", "5", "--output", verzeichnis},
-         "Die Datei '" + verzeichnis + ".teil' ließ sich nicht in '" + verzeichnis +
-             "' umbenennen: Ist ein Verzeichnis.\n"},
+         "Die Datei '" + verzeichnis + "' ließ sich nicht öffnen: Ist ein Verzeichnis.\n"},
         {{"2", "5", "--output="}, "--output: Der Name der Datei fehlt.\n"},
     };
     for (const auto& f : namen) {
@@ -456,6 +459,28 @@ TEST(MirtaboCli, AusgabedateiNachEinemFehlerWieZuvor) {
         EXPECT_FALSE(std::filesystem::exists(verzeichnis + ".teil"));
     }
     EXPECT_TRUE(std::filesystem::is_directory(verzeichnis + "/darin"));
+}
+
+// A name that is there and no regular file takes the lines itself: a rename
+// over a pipe (or over /dev/null) would put a plain file in its place.
+TEST(MirtaboCli, AusgabedateiDieKeineRegulaereDateiIstNimmtDieZeilenSelbst) {
+    const Dateien dateien;
+    const std::string rohr = dateien.verzeichnis() + "/rohr";
+    ASSERT_EQ(mkfifo(rohr.c_str(), 0600), 0);
+    // Held open for reading and writing, the pipe takes the few lines of the
+    // run into its buffer without a reader waiting beside it.
+    const int ende = open(rohr.c_str(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(ende, 0);
+    const Ergebnis e = cli({"2", "1000", "--output", rohr});
+    std::string gelesen;
+    char puffer[4096];
+    for (ssize_t n; (n = read(ende, puffer, sizeof puffer)) > 0;)
+        gelesen.append(puffer, static_cast<std::size_t>(n));
+    close(ende);
+    EXPECT_EQ(e.status, 0) << e.fehler;
+    EXPECT_EQ(gelesen, cli({"2", "1000"}).aus);
+    EXPECT_TRUE(std::filesystem::is_fifo(rohr));
+    EXPECT_FALSE(std::filesystem::exists(rohr + ".teil"));
 }
 
 // A signal in the middle of a long run removes FILE.teil and ends the
