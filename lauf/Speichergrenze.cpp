@@ -17,9 +17,6 @@ namespace {
 
 constexpr std::uint64_t kUnbegrenzt = std::numeric_limits<std::uint64_t>::max();
 
-// a + b, or no limit where 64 bits do not hold it.
-std::uint64_t summe(std::uint64_t a, std::uint64_t b) { return a > kUnbegrenzt - b ? kUnbegrenzt : a + b; }
-
 std::optional<std::uint64_t> zahl(std::string_view s) {
     while (!s.empty() && (s.back() == '\n' || s.back() == ' ')) s.remove_suffix(1);
     std::uint64_t wert = 0;
@@ -133,14 +130,14 @@ std::uint64_t speicherFreiLautMeminfo(const std::string& wurzel) {
     const std::vector<std::string> meminfo = zeilen(wurzel + "/proc/meminfo");
     const auto verfuegbar = kilobyteEintrag(meminfo, "MemAvailable");
     if (!verfuegbar) return kUnbegrenzt;
-    return summe(*verfuegbar, kilobyteEintrag(meminfo, "SwapFree").value_or(0));
+    return summeBegrenzt(*verfuegbar, kilobyteEintrag(meminfo, "SwapFree").value_or(0));
 }
 
 FreierSpeicher speicherFrei() {
     const std::vector<std::string> status = zeilen("/proc/self/status");
     // What the C library holds freed is taken again before anything new.
     const std::uint64_t freigegeben = mallinfo2().fordblks;
-    const auto mit = [freigegeben](std::uint64_t frei) { return summe(frei, freigegeben); };
+    const auto mit = [freigegeben](std::uint64_t frei) { return summeBegrenzt(frei, freigegeben); };
     return {mit(std::min(freiLautRlimit(RLIMIT_AS, kilobyteEintrag(status, "VmSize")),
                          freiLautRlimit(RLIMIT_DATA, kilobyteEintrag(status, "VmData")))),
             mit(std::min(speicherFreiLautCgroups(""), speicherFreiLautMeminfo("")))};

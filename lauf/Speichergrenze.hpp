@@ -2,9 +2,17 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <string>
 
 namespace Mirtabo {
+
+// a + b bytes, or 2^64 - 1 where 64 bits do not hold them: more than any
+// process can have, so that a need or a limit saturates rather than wraps.
+constexpr std::uint64_t summeBegrenzt(std::uint64_t a, std::uint64_t b) noexcept {
+    constexpr std::uint64_t kVoll = std::numeric_limits<std::uint64_t>::max();
+    return a > kVoll - b ? kVoll : a + b;
+}
 
 // The bytes the process may still take, in the two measures of the limits:
 // `adressraum` what its address-space and data-segment limits leave, which

@@ -54,11 +54,6 @@ private:
 
 constexpr std::uint64_t kVoll = std::numeric_limits<std::uint64_t>::max();
 
-// a + b, or 2^64 - 1 where that does not hold it.
-constexpr std::uint64_t summe(std::uint64_t a, std::uint64_t b) noexcept {
-    return a > kVoll - b ? kVoll : a + b;
-}
-
 }  // namespace
 
 // What the run takes at its peak beyond the radicand's limbs, which it
@@ -80,12 +75,13 @@ constexpr std::uint64_t summe(std::uint64_t a, std::uint64_t b) noexcept {
 // The root of 0 is 0, as many limbs as the radicand, none: all it takes is
 // the lines, where they are held.
 Speicherbedarf speicherbedarf(std::uint64_t radikandStellen, std::uint64_t nk, bool zeilenImSpeicher) {
-    const std::uint64_t stellen = summe(std::max<std::uint64_t>(radikandStellen, 1), summe(nk, nk));
+    const std::uint64_t stellen =
+        summeBegrenzt(std::max<std::uint64_t>(radikandStellen, 1), summeBegrenzt(nk, nk));
     const std::uint64_t wurzelStellen = stellen / 2 + stellen % 2;
     const std::uint64_t wurzel =
         radikandStellen == 0 ? 0 : 4 * (wurzelStellen / 9 + (wurzelStellen % 9 != 0));
     const std::uint64_t zeilen =
-        zeilenImSpeicher ? summe(summe(wurzel, wurzelStellen), summe(stellen, 2)) : 0;
+        zeilenImSpeicher ? summeBegrenzt(summeBegrenzt(wurzel, wurzelStellen), summeBegrenzt(stellen, 2)) : 0;
     if (radikandStellen == 0) return {zeilen, zeilen};
     return {std::max(LangZahlRechnen::FeldISqrtRemBytes(stellen), zeilen),
             std::max(LangZahlRechnen::FeldISqrtRemAdressraum(stellen), zeilen)};
