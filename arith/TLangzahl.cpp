@@ -61,10 +61,9 @@ void neunZiffern(char* aus, Limb l) noexcept {
 class Textschreiber {
 public:
     // The buffer a text of `ziffern` digits with `nachkommastellen` places
-    // gathers its short stretches in: no more than the text needs,
-    // max(ziffern + 1, nachkommastellen + 2) characters, as 256 KiB for a
-    // line of a few thousand digits were mapped and unmapped for it, pages
-    // touched anew each time.
+    // gathers its short stretches in: no more than the text needs, up to
+    // max(ziffern + 1, nachkommastellen + 2) characters, so that a short
+    // line maps no kPuffer bytes whose pages would be touched anew each time.
     static std::size_t puffergroesse(std::uint64_t ziffern, std::uint64_t nachkommastellen) noexcept {
         return static_cast<std::size_t>(
                    std::min<std::uint64_t>(kPuffer, std::max(ziffern, nachkommastellen))) +
@@ -117,8 +116,8 @@ private:
 
     // Stretches of the buffer's size and more go to the target where they
     // lie, in pieces of at most kStueck: no copy, and a writer's system calls
-    // of a megabyte, which the page cache takes a fifth faster than a few
-    // hundred kilobytes. Shorter ones gather in the buffer.
+    // of a megabyte, which the page cache takes faster than a few hundred
+    // kilobytes (bench/micro/README.md). Shorter ones gather in the buffer.
     void anhaengen(const char* p, std::size_t n) {
         if (n >= kPuffer) {
             ende();
@@ -266,8 +265,7 @@ namespace {
 // kBlock limbs at a time, into a ring of kPlaetze rounds of kRunde blocks.
 // The calling thread hands the rounds to the writer in order while the
 // module's other threads write the digits of the next ones: the writer's
-// system calls (writing 300 MB into the page cache takes a third of a second
-// on one thread) then hide the conversion instead of taking turns with it.
+// system calls then hide the conversion instead of taking turns with it.
 // Whenever its next round is not done, the calling thread writes digits too,
 // and all of them when it runs alone.
 class Ziffernring {
@@ -378,9 +376,9 @@ private:
 
 // The ring comes from the kernels' block cache: after a root its free ranges
 // hold pages touched already, and a ring of megabytes takes huge pages there.
-// Fresh from the C library, the threads that write it first faulted its 4 KiB
-// pages side by side and queued on the lock of their page table, a tenth of a
-// run of a million places on 15 threads. The limbs below the top one go
+// Fresh from the C library, its 4 KiB pages would be faulted by the threads
+// that write it first, side by side, queuing on the lock of their page
+// table. The limbs below the top one go
 // through the ring, on the module's threads from kParallelAb of them on,
 // which start here too.
 Textpuffer::Textpuffer(std::uint64_t ziffern, std::uint64_t nachkommastellen) {

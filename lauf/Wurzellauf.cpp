@@ -90,8 +90,8 @@ Speicherbedarf speicherbedarf(std::uint64_t radikandStellen, std::uint64_t nk, b
 namespace {
 
 // A run that needs no more than this is not held against the limits: reading
-// them from /proc and the control groups' files takes a fifth of a whole run
-// of ten thousand places, and a process left with less than this fails its
+// them from /proc and the control groups' files costs a short run a large
+// share of its time, and a process left with less than this fails its
 // first allocations with the same message anyway.
 constexpr std::uint64_t kOhnePruefungBis = std::uint64_t{1} << 20;
 

@@ -270,8 +270,8 @@ struct Naeherung {
 
 // Karp and Markstein's step; y, its last use, goes with it. A_(f+2) takes
 // its transform anew rather than keep the last Newton step's through that
-// step's larger products: one transform of the root's length for a fifth
-// less memory at the peak.
+// step's larger products: one more transform of the root's length for a
+// lower peak of memory.
 Naeherung karpMarkstein(const Radikand& a, Zahl y, std::size_t f) {
     const std::size_t k = a.k();
     Faktor fy(y, 2);
