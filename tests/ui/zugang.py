@@ -77,24 +77,25 @@ def alles(text_knoten):
 
 
 def main():
-    programm = subprocess.Popen([sys.argv[1]])
-    try:
-        pruefe()
-    finally:
-        programm.terminate()
-        programm.wait(10)
-
-
-def pruefe():
     eingefuegt = []
 
     def hoere(ereignis):
         if ereignis.source is not None and ereignis.source.name == "Ausgabe":
             eingefuegt.append((ereignis.detail1, ereignis.any_data))
 
+    # The registry runs, and hears, before the window starts and announces itself.
     pyatspi.Registry.registerEventListener(hoere, "object:text-changed:insert")
-
     desktop = pyatspi.Registry.getDesktop(0)
+    desktop.childCount
+    programm = subprocess.Popen([sys.argv[1]])
+    try:
+        pruefe(desktop, eingefuegt)
+    finally:
+        programm.terminate()
+        programm.wait(10)
+
+
+def pruefe(desktop, eingefuegt):
 
     def fenster():
         for anwendung in kinder(desktop):
@@ -104,7 +105,8 @@ def pruefe():
                     return anwendung, f
         return None
 
-    anwendung, haupt = warte(fenster, "the window Mirtabo on the accessibility bus")
+    # A loaded machine may take a while to start the window and its bridge.
+    anwendung, haupt = warte(fenster, "the window Mirtabo on the accessibility bus", sekunden=60)
 
     edits = {}
     for name, anfang in (("Radikand", "2"), ("Nachkommastellen", "23")):
