@@ -1,6 +1,7 @@
 // Helpers the module's operations share; not part of its interface.
 #pragma once
 
+#include "Faeden.hpp"
 #include "Kerne.hpp"
 #include "LangZahlRechnen.hpp"
 #include "Schwellen.hpp"
@@ -15,6 +16,13 @@
 namespace LangZahlRechnen::Intern {
 
 static_assert(kBasis == Kern::kBasis, "the module and its kernels count in one base");
+
+// The team of a linear pass over `limbs` limbs of a TLangzahl (its text, the
+// proof of a root): one thread for every kParallelProFaden limbs from
+// kParallelAb on, one below it.
+inline unsigned linearesTeam(std::uint64_t limbs) {
+    return limbs >= kParallelAb ? Kern::teamFuer(static_cast<std::size_t>(limbs), kParallelProFaden) : 1;
+}
 
 // 10^0 .. 10^8: the weight of a digit within a limb.
 inline constexpr std::array<Kern::Limb, 9> kZehnerpotenz = {

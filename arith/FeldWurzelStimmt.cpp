@@ -55,7 +55,7 @@ void verteilt(std::size_t anzahl, std::uint64_t limbs, const Arbeit& arbeit, con
               double von, double bis) {
     std::atomic<std::size_t> fertig{0};
     const std::thread::id rufer = std::this_thread::get_id();
-    Kern::jedes(anzahl, limbs >= Intern::kParallelAb ? faeden() : 1, [&](std::size_t s) {
+    Kern::jedes(anzahl, Intern::linearesTeam(limbs), [&](std::size_t s) {
         arbeit(s);
         const std::size_t f = fertig.fetch_add(1) + 1;
         if (fortschritt && std::this_thread::get_id() == rufer)

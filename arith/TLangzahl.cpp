@@ -379,8 +379,8 @@ private:
 // Fresh from the C library, its 4 KiB pages would be faulted by the threads
 // that write it first, side by side, queuing on the lock of their page
 // table. The limbs below the top one go
-// through the ring, on the module's threads from kParallelAb of them on,
-// which start here too.
+// through the ring, on a team of the module's threads from kParallelAb of
+// them on (linearesTeam), which starts here too.
 Textpuffer::Textpuffer(std::uint64_t ziffern, std::uint64_t nachkommastellen) {
     const std::uint64_t limbs = (ziffern + 8) / 9, imRing = limbs > 0 ? limbs - 1 : 0;
     const std::size_t ring = Ziffernring::ringBytes(imRing);
@@ -388,7 +388,8 @@ Textpuffer::Textpuffer(std::uint64_t ziffern, std::uint64_t nachkommastellen) {
         zeile_.reserve(Textschreiber::puffergroesse(ziffern, nachkommastellen));
         if (ring > 0) ring_ = {static_cast<char*>(Kern::nimmBlock(ring)), Rueckgabe{ring}};
     });
-    if (imRing >= Intern::kParallelAb) Kern::jederFaden(faeden(), [](std::size_t) {});
+    if (const unsigned team = Intern::linearesTeam(imRing); team > 1)
+        Kern::jederFaden(team, [](std::size_t) {});
 }
 
 void Textpuffer::Rueckgabe::operator()(char* ring) const noexcept { Kern::gibBlock(ring, bytes); }
@@ -413,7 +414,7 @@ void FeldToStr(const TLangzahl& a, std::uint64_t nachkommastellen, Textpuffer& p
     if (!unter.empty()) {
         assert(puffer.ring_ && puffer.ring_.get_deleter().bytes >= Ziffernring::ringBytes(unter.size()));
         Ziffernring(unter, puffer.ring_.get())
-            .schreibe(text, fortschritt, unter.size() >= Intern::kParallelAb ? faeden() : 1);
+            .schreibe(text, fortschritt, Intern::linearesTeam(unter.size()));
     }
     text.nullen(9 * Zugriff::verschiebung(a));
     text.ende();

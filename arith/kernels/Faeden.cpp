@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cassert>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -147,6 +148,11 @@ unsigned faeden() {
     unsigned n = gelesen.load(std::memory_order_relaxed);
     if (n == 0) gelesen.store(n = verfuegbareKerne(), std::memory_order_relaxed);
     return n;
+}
+
+unsigned teamFuer(std::size_t arbeit, std::size_t korn) {
+    assert(korn > 0);
+    return static_cast<unsigned>(std::clamp<std::size_t>(arbeit / korn, 1, faeden()));
 }
 
 }  // namespace LangZahlRechnen::Kern

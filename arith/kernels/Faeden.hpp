@@ -3,6 +3,8 @@
 // faeden().
 #pragma once
 
+#include <cstddef>
+
 namespace LangZahlRechnen::Kern {
 
 // The cores this process may run on: the CPUs of its affinity mask, lowered to
@@ -16,6 +18,12 @@ unsigned verfuegbareKerne();
 // Results do not depend on it, to the last limb.
 void setzeFaeden(unsigned n);
 unsigned faeden();
+
+// The team of a parallel step of `arbeit` units, where each thread pays for
+// its wake-up from `korn` units of its own on: arbeit / korn threads, at
+// least one, at most faeden(). A step of middling size thus wakes a few
+// threads, not all. korn > 0.
+unsigned teamFuer(std::size_t arbeit, std::size_t korn);
 
 // For the start of a run in a process that stays (the window's next click):
 // the cores are read again at their next use, and the pool tries again to

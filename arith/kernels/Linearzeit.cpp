@@ -15,19 +15,22 @@ namespace {
 // Limbs of a piece of the parallel passes at least.
 constexpr std::size_t kStueck = std::size_t{1} << 14;
 
-// The pieces a pass over n limbs is cut into: several for each thread from
-// kLinearParallelAb limbs on, so that a thread that starts late takes fewer;
-// one below it.
+// The team of a pass over n limbs: one thread for every kLinearProFaden of
+// them from kLinearParallelAb limbs on, one below it.
+unsigned durchlaufTeam(std::size_t n) { return n >= kLinearParallelAb ? teamFuer(n, kLinearProFaden) : 1; }
+
+// The pieces a pass over n limbs is cut into: several for each thread of its
+// team, so that a thread that starts late takes fewer; one for a team of one.
 std::size_t stueckeFuer(std::size_t n) {
-    const unsigned f = n >= kLinearParallelAb ? faeden() : 1;
+    const unsigned f = durchlaufTeam(n);
     return f <= 1 ? 1 : std::clamp<std::size_t>(n / kStueck, 1, 4 * std::size_t{f});
 }
 
-// f(k, von, bis) for the pieces k, [von, bis), of n limbs, on the module's
-// threads; one piece asks nothing of the system about them.
+// f(k, von, bis) for the pieces k, [von, bis), of n limbs, on the pass's team;
+// one piece asks nothing of the system about them.
 template <class F>
 void stueckweise(std::size_t n, std::size_t stuecke, const F& f) {
-    jedes(stuecke, stuecke > 1 ? faeden() : 1,
+    jedes(stuecke, stuecke > 1 ? durchlaufTeam(n) : 1,
           [&](std::size_t k) { f(k, k * n / stuecke, (k + 1) * n / stuecke); });
 }
 

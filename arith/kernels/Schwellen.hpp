@@ -36,6 +36,10 @@ namespace LangZahlRechnen::Intern {
 // threads.
 //   kalibrierung-bench --benchmark_filter='linearerDurchlauf'
 inline constexpr std::size_t kParallelAb = std::size_t{1} << 16;
+// From there on, one thread for every this many limbs, up to faeden(): a
+// pass of middling length wakes a few threads, not all.
+//   kalibrierung-bench --benchmark_filter='linearerDurchlaufJeFaden', and mirtabo-cli 2 1000000 in pairs
+inline constexpr std::size_t kParallelProFaden = std::size_t{1} << 14;
 
 }  // namespace LangZahlRechnen::Intern
 
@@ -63,7 +67,9 @@ inline constexpr std::size_t kKaratsubaQuadratSchwelle = 256;
 // prime. Below it one thread is faster than waking a team.
 //   kalibrierung-bench --benchmark_filter='transformTeam', built with kNttParallelAb at 2^14 here
 inline constexpr std::size_t kNttParallelAb = std::size_t{1} << 16;
-inline constexpr std::size_t kNttProFaden = std::size_t{1} << 15;
+//   kalibrierung-bench --benchmark_filter='transformJeFaden', built with kNttProFaden at 2^12 here, and
+//   mirtabo-cli 2 1000000 in pairs against 2^15
+inline constexpr std::size_t kNttProFaden = std::size_t{1} << 16;
 
 // A product whose one factor is transformed for it alone finishes that
 // transform, multiplies and starts the inverse one block by block in the
@@ -114,5 +120,12 @@ inline constexpr std::size_t kKaratsubaSpaltenQuadratAb = 12;
 // 2^14 limbs.
 //   kalibrierung-bench --benchmark_filter='summe', built with kLinearParallelAb at 2^12 here
 inline constexpr std::size_t kLinearParallelAb = std::size_t{1} << 16;
+
+// Of them, the passes of Linearzeit (all but the schoolbook product's and the
+// twiddle factors') take one thread for every this many limbs, up to
+// faeden(): a pass of middling length wakes a few threads, not all.
+//   kalibrierung-bench --benchmark_filter='summeJeFaden', built with kLinearProFaden at 2^12 here, and
+//   mirtabo-cli 2 1000000 in pairs
+inline constexpr std::size_t kLinearProFaden = std::size_t{1} << 15;
 
 }  // namespace LangZahlRechnen::Kern

@@ -11,6 +11,7 @@
 // against AVX2, where the processor has it.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -133,15 +134,16 @@ void pause(benchmark::State& state) {
 
 // A linear pass over n limbs, as the proof of a root and the digits of its
 // text make them: pieces of 4096 limbs, each limb a step of Horner's rule
-// modulo a prime, in the calling thread alone or by a team.
-void linearerDurchlauf(benchmark::State& state, bool team) {
+// modulo a prime, on a team of `team` threads (0: every core the process may
+// use).
+void linearerDurchlauf(benchmark::State& state, unsigned team) {
     constexpr std::size_t kStueck = 4096;
     const auto n = static_cast<std::size_t>(state.range(0));
     const auto limbs = zufallsLimbs(n, 10);
     std::vector<std::uint64_t> reste((n + kStueck - 1) / kStueck);
     for (auto _ : state) {
         pause(state);
-        jedes(reste.size(), team ? faeden() : 1, [&](std::size_t j) {
+        jedes(reste.size(), team == 0 ? faeden() : team, [&](std::size_t j) {
             std::uint64_t r = 0;
             for (std::size_t i = j * kStueck; i < std::min(n, (j + 1) * kStueck); ++i)
                 r = (r * kBasis + limbs[i]) % 2'147'483'647;
@@ -157,16 +159,31 @@ void linearGroessen(benchmark::internal::Benchmark* b) {
     b->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(200)->Repetitions(3);
 }
 
-BENCHMARK_CAPTURE(linearerDurchlauf, Allein, false)->Apply(linearGroessen);
-BENCHMARK_CAPTURE(linearerDurchlauf, Team, true)->Apply(linearGroessen);
+BENCHMARK_CAPTURE(linearerDurchlauf, Allein, 1u)->Apply(linearGroessen);
+BENCHMARK_CAPTURE(linearerDurchlauf, Team, 0u)->Apply(linearGroessen);
 
-// r += x over n limbs by Kern::addiere, with the module's threads set to one
-// or to every core the process may use.
-void summe(benchmark::State& state, bool team) {
+// The team of a linear pass over n limbs, n / g threads (at least one, at
+// most every core the process may use), for g limbs per thread from 2^12 to
+// 2^18: the grain, kParallelProFaden.
+unsigned jeFadenTeam(const benchmark::State& state) {
+    const auto n = static_cast<std::size_t>(state.range(0)), g = static_cast<std::size_t>(state.range(1));
+    return static_cast<unsigned>(std::clamp<std::size_t>(n / g, 1, verfuegbareKerne()));
+}
+void jeFadenGroessen(benchmark::internal::Benchmark* b) {
+    for (long n = 1L << 16; n <= 1L << 21; n *= 2)
+        for (long g = 1L << 12; g <= 1L << 18; g *= 2) b->Args({n, g});
+    b->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(200)->Repetitions(3);
+}
+void linearerDurchlaufJeFaden(benchmark::State& state) { linearerDurchlauf(state, jeFadenTeam(state)); }
+BENCHMARK(linearerDurchlaufJeFaden)->Apply(jeFadenGroessen);
+
+// r += x over n limbs, with the module's threads set to one, to every core
+// the process may use, or to a team of a given size.
+void summeMit(benchmark::State& state, unsigned team) {
     const auto n = static_cast<std::size_t>(state.range(0));
     auto r = zufallsLimbs(n, 11);
     const auto x = zufallsLimbs(n, 12);
-    setzeFaeden(team ? 0 : 1);
+    setzeFaeden(team);
     for (auto _ : state) {
         pause(state);
         addiere(r, x);
@@ -174,17 +191,25 @@ void summe(benchmark::State& state, bool team) {
     }
     setzeFaeden(0);
 }
+
+// The same on a team of n / g threads: kLinearProFaden, in a build with a
+// finer grain than these, which then leaves the team as set here.
+void summeJeFaden(benchmark::State& state) { summeMit(state, jeFadenTeam(state)); }
+BENCHMARK(summeJeFaden)->Apply(jeFadenGroessen);
+
+// r += x over n limbs by Kern::addiere, with the module's threads set to one
+// or to every core the process may use.
+void summe(benchmark::State& state, bool team) { summeMit(state, team ? 0 : 1); }
 BENCHMARK_CAPTURE(summe, Allein, false)->Apply(linearGroessen);
 BENCHMARK_CAPTURE(summe, Team, true)->Apply(linearGroessen);
 
-// A square of n limbs by the transform of the length that fits it, a power
-// of two from 2^15 to 2^21, with the module's threads set to one or to every
-// core: kNttParallelAb, by the transform's length (twice n).
-void transformTeam(benchmark::State& state, bool team) {
+// A square of n limbs by the transform of the length that fits it, with the
+// module's threads set to `team` (0: every core).
+void transformMit(benchmark::State& state, unsigned team) {
     const auto n = static_cast<std::size_t>(state.range(0));
     const auto a = zufallsLimbs(n, 13);
     std::vector<Limb> out(2 * n);
-    setzeFaeden(team ? 0 : 1);
+    setzeFaeden(team);
     for (auto _ : state) {
         pause(state);
         quadriereNtt(out, a);
@@ -196,8 +221,26 @@ void transformTeamGroessen(benchmark::internal::Benchmark* b) {
     for (long n = 1L << 14; n <= 1L << 20; n *= 2) b->Arg(n);
     b->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(100)->Repetitions(3);
 }
+// One thread against every core, for transforms of a power of two from 2^15
+// to 2^21: kNttParallelAb, by the transform's length (twice n).
+void transformTeam(benchmark::State& state, bool team) { transformMit(state, team ? 0 : 1); }
 BENCHMARK_CAPTURE(transformTeam, Allein, false)->Apply(transformTeamGroessen);
 BENCHMARK_CAPTURE(transformTeam, Team, true)->Apply(transformTeamGroessen);
+
+// The square of n limbs on a team of one thread for every g values of its
+// three residue rows (the transform's length twice n), g from 2^12 to 2^18:
+// kNttProFaden, in a build with a finer grain than these.
+void transformJeFaden(benchmark::State& state) {
+    const auto n = static_cast<std::size_t>(state.range(0)), g = static_cast<std::size_t>(state.range(1));
+    transformMit(state, static_cast<unsigned>(std::clamp<std::size_t>(3 * 2 * n / g, 1, verfuegbareKerne())));
+}
+BENCHMARK(transformJeFaden)
+    ->ArgsProduct({{1L << 15, 1L << 16, 1L << 17, 1L << 18, 1L << 19},
+                   {1L << 12, 1L << 13, 1L << 14, 1L << 15, 1L << 16, 1L << 17, 1L << 18}})
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime()
+    ->Iterations(100)
+    ->Repetitions(3);
 
 void kleineGroessen(benchmark::internal::Benchmark* b) {
     for (long n : {1, 2, 3, 4, 5, 6, 8, 10, 12, 16, 20, 24, 32, 48, 64}) b->Arg(n);
@@ -233,8 +276,12 @@ public:
             const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
             if (r.run_type == Run::RT_Aggregate && !median) continue;
             const std::string& args = r.run_name.args;
-            if (args.empty() || args.find('/') != std::string::npos) continue;
-            Messung& m = zeiten_[r.run_name.function_name][std::stoul(args)];
+            if (args.empty()) continue;
+            const std::size_t schnitt = args.find('/');
+            auto& zeiten = schnitt == std::string::npos
+                               ? zeiten_[r.run_name.function_name]
+                               : jeArgument_[r.run_name.function_name][std::stoul(args.substr(0, schnitt))];
+            Messung& m = zeiten[std::stoul(args.substr(schnitt == std::string::npos ? 0 : schnitt + 1))];
             if (median || !m.median) m = {r.GetAdjustedRealTime(), median};
         }
     }
@@ -262,12 +309,28 @@ public:
                         schneller, langsamer, inKraft);
     }
 
+    // For each size of the benchmark `name` (first argument), the grain
+    // (second argument) that took the least time there.
+    void korn(const char* schwelle, std::size_t inKraft, const char* name) const {
+        const auto a = jeArgument_.find(name);
+        if (a == jeArgument_.end()) return;
+        std::printf("%s (in force: %zu), fastest grain:", schwelle, inKraft);
+        for (const auto& [n, zeiten] : a->second) {
+            const auto bestes =
+                std::min_element(zeiten.begin(), zeiten.end(),
+                                 [](const auto& x, const auto& y) { return x.second.zeit < y.second.zeit; });
+            std::printf(" %zu at %zu limbs,", bestes->first, n);
+        }
+        std::printf("\n");
+    }
+
 private:
     struct Messung {
         double zeit = 0;
         bool median = false;
     };
     std::map<std::string, std::map<std::size_t, Messung>> zeiten_;
+    std::map<std::string, std::map<std::size_t, std::map<std::size_t, Messung>>> jeArgument_;
 };
 
 }  // namespace
@@ -301,6 +364,9 @@ int main(int argc, char** argv) {
     bericht.uebergang("kParallelAb", LangZahlRechnen::Intern::kParallelAb, "linearerDurchlauf/Allein",
                       "linearerDurchlauf/Team");
     bericht.uebergang("kLinearParallelAb", kLinearParallelAb, "summe/Allein", "summe/Team");
+    bericht.korn("kParallelProFaden", LangZahlRechnen::Intern::kParallelProFaden, "linearerDurchlaufJeFaden");
+    bericht.korn("kLinearProFaden", kLinearProFaden, "summeJeFaden");
+    bericht.korn("kNttProFaden", kNttProFaden, "transformJeFaden");
     bericht.uebergang("kNttParallelAb / 2", kNttParallelAb / 2, "transformTeam/Allein", "transformTeam/Team");
     benchmark::Shutdown();
     return 0;
