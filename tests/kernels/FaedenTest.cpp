@@ -58,6 +58,28 @@ TEST(Faeden, EinstellungGiltFuerJedenThread) {
     EXPECT_EQ(faeden(), standard);
 }
 
+// A step's team: one thread for every whole grain of its work, at least one,
+// at most the threads set.
+TEST(Faeden, TeamNachArbeit) {
+    struct Fall {
+        unsigned gesetzt;
+        std::size_t arbeit, korn;
+        unsigned team;
+    };
+    for (const Fall& f : std::initializer_list<Fall>{{8, 0, 100, 1},
+                                                     {8, 199, 100, 1},
+                                                     {8, 200, 100, 2},
+                                                     {8, 799, 100, 7},
+                                                     {8, 800, 100, 8},
+                                                     {8, SIZE_MAX, 1, 8},
+                                                     {1, SIZE_MAX, 1, 1},
+                                                     {3, 1u << 20, 1u << 15, 3}}) {
+        setzeFaeden(f.gesetzt);
+        EXPECT_EQ(teamFuer(f.arbeit, f.korn), f.team) << f.arbeit << " / " << f.korn << " on " << f.gesetzt;
+    }
+    setzeFaeden(0);
+}
+
 Limbfolge produkt(const Limbfolge& a, const Limbfolge& b) {
     Limbfolge out(a.size() + b.size());
     multipliziere(out, a, b);
