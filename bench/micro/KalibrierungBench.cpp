@@ -7,8 +7,10 @@
 // extended-real loop against the way through the kernels (limbs converted to
 // integers and back). Intern::kParallelAb: a linear pass in one thread
 // against a team; kLinearParallelAb the same for the kernels' sums;
-// kNttParallelAb for a square by the transform. Also the scalar transform
-// against AVX2, where the processor has it.
+// kNttParallelAb for a square by the transform; the grains of their teams
+// (kParallelProFaden, kLinearProFaden, kNttProFaden), each step on teams of
+// n / g threads. Also the scalar transform against AVX2, where the processor
+// has it.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
