@@ -39,6 +39,7 @@ inline constexpr std::size_t kParallelAb = std::size_t{1} << 16;
 // From there on, one thread for every this many limbs, up to faeden(): a
 // pass of middling length wakes a few threads, not all.
 //   kalibrierung-bench --benchmark_filter='linearerDurchlaufJeFaden', and mirtabo-cli 2 1000000 in pairs
+//   against teams of faeden()
 inline constexpr std::size_t kParallelProFaden = std::size_t{1} << 14;
 
 }  // namespace LangZahlRechnen::Intern
@@ -125,7 +126,7 @@ inline constexpr std::size_t kLinearParallelAb = std::size_t{1} << 16;
 // twiddle factors') take one thread for every this many limbs, up to
 // faeden(): a pass of middling length wakes a few threads, not all.
 //   kalibrierung-bench --benchmark_filter='summeJeFaden', built with kLinearProFaden at 2^12 here, and
-//   mirtabo-cli 2 1000000 in pairs
+//   mirtabo-cli 2 1000000 in pairs against teams of faeden()
 inline constexpr std::size_t kLinearProFaden = std::size_t{1} << 15;
 
 }  // namespace LangZahlRechnen::Kern
