@@ -84,6 +84,25 @@ void maschineNeuLesen() noexcept;
 // stack would not fit does not start, and the work goes on without it.
 void setzeStapelraum(std::uint64_t bytes) noexcept;
 
+// The module's large numbers and working blocks on disk: while lagereAus is
+// on, each new one is an unnamed file of the folder opened by
+// oeffneAuslagerung, mapped into memory, which the system writes out and
+// reads back as memory runs short; no name appears in the folder, and the
+// files go with the blocks or with the process, however it ends. The disk
+// space of each is reserved as it is made: a full disk fails the allocation
+// (std::bad_alloc, or Fehler::speicher() from the operations) and
+// auslagerungsfehler() then gives ENOSPC, the errno value of the first
+// refusal since lagereAus(true), or 0. oeffneAuslagerung returns 0, or the
+// errno value why the folder cannot hold the files (ENOENT, ENOTDIR, EACCES,
+// EROFS; EOPNOTSUPP where its file system makes no unnamed files); an empty
+// name closes it, and it may only change while no block is on disk.
+// lagereAus turns it on only where a folder is open, and says whether it is
+// on. auslagerungFrei() is the space left there to an unprivileged user.
+int oeffneAuslagerung(const std::string& ordner);
+bool lagereAus(bool an) noexcept;
+std::uint64_t auslagerungFrei() noexcept;
+int auslagerungsfehler() noexcept;
+
 // f(), with running out of memory (std::bad_alloc) raised as Fehler::speicher().
 template <class F>
 decltype(auto) alsSpeicherfehler(F&& f) {

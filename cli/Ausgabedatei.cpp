@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 
 namespace MirtaboCli {
 namespace {
@@ -44,7 +45,25 @@ void signaleFangen() {
     }
 }
 
+const char* busmeldung = "";
+
+// A handler may remove the file, write and end the process at once.
+extern "C" void entferneUndMelde(int) {
+    if (const char* pfad = zuEntfernen.exchange(nullptr)) unlink(pfad);
+    [[maybe_unused]] const ssize_t geschrieben = write(STDERR_FILENO, busmeldung, std::strlen(busmeldung));
+    _exit(1);
+}
+
 }  // namespace
+
+void busfehlerFangen(const char* meldung) noexcept {
+    busmeldung = meldung;
+    struct sigaction aktion {};
+    aktion.sa_handler = entferneUndMelde;
+    sigemptyset(&aktion.sa_mask);
+    for (const int s : kSignale) sigaddset(&aktion.sa_mask, s);
+    sigaction(SIGBUS, &aktion, nullptr);
+}
 
 Ausgabedatei::Ausgabedatei(const std::string& pfad) : pfad_(pfad), teil_(pfad + ".teil") {
     struct stat da {};

@@ -46,4 +46,10 @@ private:
     std::FILE* strom_ = nullptr;
 };
 
+// From now on a SIGBUS ends the process with status 1, after removing the
+// PFAD.teil of the Ausgabedatei in use and writing `meldung` to standard
+// error: what a page of a file mapped into memory raises where the disk
+// fails to read or write it. `meldung` lives as long as the process.
+void busfehlerFangen(const char* meldung) noexcept;
+
 }  // namespace MirtaboCli

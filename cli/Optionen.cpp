@@ -19,6 +19,42 @@ bool siehtAusWieOption(std::string_view a) {
     return n > 0 && a.size() > n && ((a[n] >= 'a' && a[n] <= 'z') || (a[n] >= 'A' && a[n] <= 'Z'));
 }
 
+// The options that take a name, --output DATEI and --scratch ORDNER: what
+// each names, with the indefinite and the definite article, and where it goes.
+struct Namensoption {
+    std::string_view option, einen, den;
+    std::string_view Optionen::*ziel;
+};
+constexpr Namensoption kNamensoptionen[] = {
+    {"--output", "einer Datei", "der Datei", &Optionen::ausgabe},
+    {"--scratch", "eines Ordners", "des Ordners", &Optionen::auslagerung},
+};
+
+// Where argv[i] is an option that takes a name, reads the name into `o`,
+// from the same argument after "=" or from the next one (moving i on), and
+// gives true, or false with `fehler` told where the name is missing;
+// otherwise nothing.
+std::optional<bool> nameLesen(Optionen& o, int argc, const char* const* argv, int& i, Optionsfehler& fehler) {
+    const std::string_view a = argv[i];
+    for (const Namensoption& n : kNamensoptionen) {
+        const bool mitGleich =
+            a.starts_with(n.option) && a.size() > n.option.size() && a[n.option.size()] == '=';
+        if (a != n.option && !mitGleich) continue;
+        if (!mitGleich && i + 1 == argc) {
+            fehler = {std::string(n.option) + " braucht den Namen " + std::string(n.einen), true};
+            return false;
+        }
+        const std::string_view name = mitGleich ? a.substr(n.option.size() + 1) : std::string_view(argv[++i]);
+        if (name.empty()) {
+            fehler = {std::string(n.option) + ": Der Name " + std::string(n.den) + " fehlt", false};
+            return false;
+        }
+        o.*n.ziel = name;
+        return true;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<Optionen> optionenLesen(int argc, const char* const* argv, Optionsfehler& fehler) {
@@ -38,16 +74,8 @@ std::optional<Optionen> optionenLesen(int argc, const char* const* argv, Options
             (a == "--help" ? o.hilfe : o.version) = true;
             continue;
         }
-        if (a == "--output" && i + 1 == argc) {
-            fehler = {"--output braucht den Namen einer Datei", true};
-            return std::nullopt;
-        }
-        if (a == "--output" || a.starts_with("--output=")) {
-            o.ausgabe = a != "--output" ? a.substr(9) : std::string_view(argv[++i]);
-            if (o.ausgabe.empty()) {
-                fehler = {"--output: Der Name der Datei fehlt", false};
-                return std::nullopt;
-            }
+        if (const auto gelesen = nameLesen(o, argc, argv, i, fehler)) {
+            if (!*gelesen) return std::nullopt;
             continue;
         }
         if (a != kFaeden && !a.starts_with("--threads=")) {

@@ -20,6 +20,9 @@ struct Optionen {
     // --output DATEI: the lines into DATEI, by way of DATEI.teil; empty for
     // standard output.
     std::string_view ausgabe;
+    // --scratch ORDNER: where a run too large for memory keeps its numbers;
+    // empty for nowhere.
+    std::string_view auslagerung;
     // --help and --version, wherever they stand.
     bool hilfe = false, version = false;
 };
@@ -35,7 +38,8 @@ struct Optionsfehler {
 };
 
 // Reads --threads N (or --threads=N), --quiet, --root-only, --output DATEI
-// (or --output=DATEI), --help and --version wherever they stand; every other
+// (or --output=DATEI), --scratch ORDNER (or --scratch=ORDNER), --help and
+// --version wherever they stand; every other
 // argument is kept, in order, unless it looks like an option: "-" or "--",
 // then a letter. So "-" (standard input) and a radicand "-4" or places
 // "--5", which earn the window's messages, stay arguments.

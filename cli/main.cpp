@@ -16,6 +16,7 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -37,7 +38,7 @@ constexpr std::string_view kAufrufZeile =
 
 constexpr std::string_view kHilfe =
     "Aufruf: mirtabo-cli RADIKAND NACHKOMMASTELLEN [--threads N] [--quiet]\n"
-    "                    [--root-only] [--output DATEI]\n"
+    "                    [--root-only] [--output DATEI] [--scratch ORDNER]\n"
     "       mirtabo-cli --version\n"
     "\n"
     "Berechnet die Quadratwurzel der nicht negativen ganzen Zahl RADIKAND auf\n"
@@ -62,10 +63,15 @@ constexpr std::string_view kHilfe =
     "  --output DATEI    schreibt die Zeilen in DATEI.teil, das erst DATEI heißt,\n"
     "                    wenn alles auf der Platte steht; nach einem Fehler oder\n"
     "                    SIGINT, SIGTERM, SIGHUP ist es fort und DATEI wie zuvor\n"
+    "  --scratch ORDNER  reicht der Arbeitsspeicher nicht, hält der Lauf seine\n"
+    "                    großen Zahlen in Dateien in ORDNER, die dort nie mit\n"
+    "                    einem Namen stehen und mit ihm enden, wie er auch endet;\n"
+    "                    vorher prüft er, ob dort genug Platz frei ist\n"
     "  --help, --version diese Hilfe oder die Version, wo immer sie stehen\n"
     "\n"
     "Bevor ein Lauf beginnt, prüft das Programm, ob der Arbeitsspeicher reicht,\n"
-    "den der Prozess noch haben darf; vor der Ausgabe beweist es das Ergebnis:\n"
+    "den der Prozess noch haben darf (mit --scratch sonst der Platz in ORDNER);\n"
+    "vor der Ausgabe beweist es das Ergebnis:\n"
     "K = W·W und 0 <= N·100^NACHKOMMASTELLEN - K <= 2W.\n"
     "Dauert ein Lauf länger als eine Sekunde und ist die Standardfehlerausgabe ein\n"
     "Terminal, zeigt das Programm dort in einer Zeile, was der Lauf gerade tut, wie\n"
@@ -78,10 +84,11 @@ constexpr std::string_view kHilfe =
     "Escape-Folgen wie in $'...' der Shell: \\e, \\n, \\t, \\x07, \\\\ für \\.\n"
     "\n"
     "Exit-Status: 0 Erfolg; 1 ungültige Eingabe, unlesbare Datei, zu wenig\n"
-    "Arbeitsspeicher oder Schreibfehler (die Meldung steht auf der\n"
-    "Standardfehlerausgabe); 2 falscher Aufruf: falsche Zahl von Argumenten,\n"
-    "unbekannte Option, --threads ohne Zahl oder --output ohne Namen; 3 interner\n"
-    "Fehler: das Ergebnis bestand seine Probe nicht und wurde nicht ausgegeben.\n";
+    "Arbeitsspeicher, zu wenig Platz in ORDNER, Schreib- oder Lesefehler (die\n"
+    "Meldung steht auf der Standardfehlerausgabe); 2 falscher Aufruf: falsche Zahl\n"
+    "von Argumenten, unbekannte Option, --threads ohne Zahl, --output oder\n"
+    "--scratch ohne Namen; 3 interner Fehler: das Ergebnis bestand seine Probe\n"
+    "nicht und wurde nicht ausgegeben.\n";
 
 // What the run is doing goes to the progress line, if there is one; the
 // clock is the run's own. With the lines going to a terminal too, the
@@ -147,6 +154,31 @@ std::string dezimaltrenner() {
     return std::localeconv()->decimal_point;
 }
 
+// Opens the folder of --scratch; the message why it cannot take the files,
+// or none.
+std::string auslagerungOeffnen(const std::string& ordner) {
+    const int grund = LangZahlRechnen::oeffneAuslagerung(ordner);
+    if (grund == 0) {
+        // What a SIGBUS means while blocks are on disk: a page of theirs
+        // could not be read or written.
+        static const std::string busfehler =
+            MirtaboCli::maskiert(Mirtabo::meldungMitPunkt(
+                "Die Dateien in '" + ordner +
+                "' (--scratch) ließen sich nicht lesen oder schreiben, der Lauf ist abgebrochen")) +
+            "\n";
+        MirtaboCli::busfehlerFangen(busfehler.c_str());
+        return {};
+    }
+    if (grund == EOPNOTSUPP)
+        return "--scratch: Das Dateisystem des Ordners '" + ordner +
+               "' legt keine unbenannten Dateien an (O_TMPFILE); ext4, XFS, Btrfs und tmpfs können es";
+    if (grund == ENOENT || grund == ENOTDIR)
+        return "--scratch: Der Ordner '" + ordner +
+               "' ließ sich nicht öffnen: " + MirtaboCli::systemgrund(grund);
+    return "--scratch: In den Ordner '" + ordner +
+           "' lässt sich nicht schreiben: " + MirtaboCli::systemgrund(grund);
+}
+
 int rechne(std::string_view radikand, std::string_view nachkommastellen, const MirtaboCli::Optionen& o) {
     // Made before the run, so that a name that cannot be written fails at
     // once rather than after the root.
@@ -194,6 +226,10 @@ int main(int argc, char** argv) {
     const auto& argumente = optionen->argumente;
     if (argumente.size() != 2) return aufrufFehler();
     if (optionen->faeden) LangZahlRechnen::setzeFaeden(*optionen->faeden);
+    if (!optionen->auslagerung.empty())
+        if (const std::string meldung = auslagerungOeffnen(std::string(optionen->auslagerung));
+            !meldung.empty())
+            return melde(meldung);
     try {
         return rechne(MirtaboCli::radikandAus(argumente[0]), argumente[1], *optionen);
     } catch (const LangZahlRechnen::Fehler& f) {
@@ -202,6 +238,8 @@ int main(int argc, char** argv) {
         return melde(f.what());
     } catch (const MirtaboCli::Dateifehler& f) {
         return melde(f.what());
+    } catch (const Mirtabo::Auslagerungsfehler& f) {
+        return melde(f.grund() == 0 ? f.what() : f.what() + (": " + MirtaboCli::systemgrund(f.grund())));
     } catch (const std::bad_alloc&) {
         return melde(LangZahlRechnen::Fehler::speicher().meldung());
     } catch (const Mirtabo::Probenfehler& f) {

@@ -19,6 +19,7 @@
 #include <limits>
 #include <random>
 #include <tuple>
+#include <utility>
 
 namespace Mirtabo {
 
@@ -26,6 +27,7 @@ using LangZahlRechnen::Fehler;
 using LangZahlRechnen::TLangzahl;
 
 void (*vorDerProbe)(TLangzahl& wurzel, TLangzahl& kontrolle) = nullptr;
+FreierSpeicher (*speicherFreiHaken)() = nullptr;
 
 namespace {
 
@@ -107,6 +109,50 @@ std::uint64_t zufallszahl() {
     return (std::uint64_t{quelle()} << 32) ^ quelle();
 }
 
+// The bytes as whole megabytes, rounded up.
+std::string megabyte(std::uint64_t bytes) {
+    constexpr std::uint64_t kMb = 1'000'000;
+    return std::to_string(bytes / kMb + (bytes % kMb != 0)) + " MB";
+}
+
+// The module's blocks go to disk while it stands, where `an`: refused before
+// the run starts where no folder is open for them or its disk has less than
+// `bytes` free.
+class Platte {
+public:
+    Platte(bool an, std::uint64_t bytes) : an_(an) {
+        if (!an_) return;
+        if (!LangZahlRechnen::lagereAus(true)) throw Fehler::speicher();
+        if (const std::uint64_t frei = LangZahlRechnen::auslagerungFrei(); bytes > frei) {
+            LangZahlRechnen::lagereAus(false);
+            throw Auslagerungsfehler("Zu wenig Platz zum Auslagern: Der Lauf braucht dort " +
+                                         megabyte(bytes) + ", frei sind " + megabyte(frei),
+                                     0);
+        }
+    }
+    ~Platte() {
+        if (an_) LangZahlRechnen::lagereAus(false);
+    }
+
+    // f(), with a block that the disk refused raised as Auslagerungsfehler
+    // rather than as the shortage of memory that the module makes of it.
+    template <class F>
+    decltype(auto) waehrend(F&& f) const {
+        try {
+            return std::forward<F>(f)();
+        } catch (...) {
+            if (const int grund = LangZahlRechnen::auslagerungsfehler(); an_ && grund != 0)
+                throw Auslagerungsfehler("Das Auslagern auf die Platte ist gescheitert", grund);
+            throw;
+        }
+    }
+    Platte(const Platte&) = delete;
+    Platte& operator=(const Platte&) = delete;
+
+private:
+    bool an_;
+};
+
 Wurzelergebnis rechnung(std::string_view radikand, std::string_view nachkommastellen,
                         Laufbegleiter& begleiter, bool zeilenImSpeicher) {
     LangZahlRechnen::maschineNeuLesen();
@@ -124,10 +170,11 @@ Wurzelergebnis rechnung(std::string_view radikand, std::string_view nachkommaste
     const bool null = radikand.find_first_not_of('0') == std::string_view::npos;
     const Speicherbedarf bedarf = speicherbedarf(null ? 0 : radikandStellen, nk, zeilenImSpeicher);
     if (bedarf.geschrieben == kVoll || bedarf.adressraum == kVoll) throw Fehler::speicher();
+    bool aufPlatte = false;
     if (bedarf.geschrieben > kOhnePruefungBis) {
-        const FreierSpeicher frei = speicherFrei();
-        if (bedarf.adressraum > frei.adressraum || bedarf.geschrieben > frei.speicher)
-            throw Fehler::speicher();
+        const FreierSpeicher frei = speicherFreiHaken ? speicherFreiHaken() : speicherFrei();
+        if (bedarf.adressraum > frei.adressraum) throw Fehler::speicher();
+        aufPlatte = bedarf.geschrieben > frei.speicher;
         // The estimate reaches 88 % of the address space needed at least
         // (bench/vergleich/README.md): the stacks leave the run a quarter
         // more than its estimate.
@@ -137,24 +184,27 @@ Wurzelergebnis rechnung(std::string_view radikand, std::string_view nachkommaste
         LangZahlRechnen::setzeStapelraum(UINT64_MAX);
     }
 
-    TLangzahl rest;
-    {
-        Messung messung(begleiter);
-        begleiter.abschnitt(Laufabschnitt::Wurzel);
-        LangZahlRechnen::FeldMalZehnHoch(m, 2 * nk);
-        LangZahlRechnen::FeldISqrtRem(ergebnis.wurzel, rest, m);
-        ergebnis.sekunden = messung.sekunden();
-    }
-    // W^2 = M - r in linear time, rather than by a square of the root with
-    // its transforms; the proof below checks it against W all the same.
-    begleiter.abschnitt(Laufabschnitt::Kontrolle);
-    LangZahlRechnen::FeldDifferenz(ergebnis.kontrolle, m, rest);
-    rest = TLangzahl();
-    if (vorDerProbe) vorDerProbe(ergebnis.wurzel, ergebnis.kontrolle);
-    begleiter.abschnitt(Laufabschnitt::Probe);
-    if (!LangZahlRechnen::FeldWurzelStimmt(m, ergebnis.wurzel, ergebnis.kontrolle, zufallszahl(),
-                                           [&](double anteil) { begleiter.fortschritt(anteil); }))
-        throw Probenfehler();
+    const Platte platte(aufPlatte, bedarf.adressraum);
+    platte.waehrend([&] {
+        TLangzahl rest;
+        {
+            Messung messung(begleiter);
+            begleiter.abschnitt(Laufabschnitt::Wurzel);
+            LangZahlRechnen::FeldMalZehnHoch(m, 2 * nk);
+            LangZahlRechnen::FeldISqrtRem(ergebnis.wurzel, rest, m);
+            ergebnis.sekunden = messung.sekunden();
+        }
+        // W^2 = M - r in linear time, rather than by a square of the root with
+        // its transforms; the proof below checks it against W all the same.
+        begleiter.abschnitt(Laufabschnitt::Kontrolle);
+        LangZahlRechnen::FeldDifferenz(ergebnis.kontrolle, m, rest);
+        rest = TLangzahl();
+        if (vorDerProbe) vorDerProbe(ergebnis.wurzel, ergebnis.kontrolle);
+        begleiter.abschnitt(Laufabschnitt::Probe);
+        if (!LangZahlRechnen::FeldWurzelStimmt(m, ergebnis.wurzel, ergebnis.kontrolle, zufallszahl(),
+                                               [&](double anteil) { begleiter.fortschritt(anteil); }))
+            throw Probenfehler();
+    });
     return ergebnis;
 }
 
@@ -206,6 +256,9 @@ Probenfehler::Probenfehler()
     : std::runtime_error(
           "Interner Fehler: Die berechnete Wurzel hat ihre Probe nicht bestanden, "
           "das Ergebnis ist verworfen") {}
+
+Auslagerungsfehler::Auslagerungsfehler(const std::string& meldung, int grund)
+    : std::runtime_error(meldung), grund_(grund) {}
 
 Laufergebnis wurzelLauf(std::string_view radikand, std::string_view nachkommastellen,
                         Laufbegleiter& begleiter) {

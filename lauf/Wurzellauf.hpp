@@ -70,6 +70,18 @@ public:
     Probenfehler();
 };
 
+// The disk ran short for a run's large numbers, before it started or while
+// it ran: nothing of the run is shown. grund() is the system's errno value,
+// 0 where the message says all.
+class Auslagerungsfehler : public std::runtime_error {
+public:
+    Auslagerungsfehler(const std::string& meldung, int grund);
+    int grund() const noexcept { return grund_; }
+
+private:
+    int grund_;
+};
+
 // The local time of day in seconds, to the millisecond: from 0 at midnight
 // to just under 86,400. What the window's TimeSekunden reads; a run measures
 // its seconds with Laufbegleiter::uhr().
@@ -91,9 +103,15 @@ std::string sekundenText(long double sekunden, std::string_view dezimaltrenner);
 std::string meldungMitPunkt(std::string_view meldung);
 
 // One run: the root of the radicand text to the given number of places,
-// truncated, and its square as the check line. Errors are LangZahlRechnen::Fehler
-// and Probenfehler. A run that the memory left to the process cannot hold
-// fails with Fehler::speicher() before it starts.
+// truncated, and its square as the check line. Errors are LangZahlRechnen::Fehler,
+// Probenfehler and Auslagerungsfehler. A run that the memory left to the
+// process cannot hold fails with Fehler::speicher() before it starts, unless
+// a folder for blocks on disk is open (LangZahlRechnen::oeffneAuslagerung):
+// it then keeps the module's blocks there while it computes
+// (LangZahlRechnen::lagereAus), if the folder's disk has what the estimate
+// asks (speicherbedarf's `adressraum`, as every block's file is reserved
+// whole), and fails with Auslagerungsfehler before it starts where it has
+// not, or as soon as the disk refuses a block.
 Laufergebnis wurzelLauf(std::string_view radikand, std::string_view nachkommastellen,
                         Laufbegleiter& begleiter);
 

@@ -2,6 +2,7 @@
 
 #include <sys/mman.h>
 
+#include "Auslagerung.hpp"
 #include "Blockvorrat.hpp"
 
 #if defined(KERN_ADRESS_SANITIZER)
@@ -115,7 +116,8 @@ Blockvorrat::Block Blockvorrat::neu(std::size_t bytes) {
     hochwasser_ = std::max(hochwasser_, inGebrauch_ + bytes);
     raeume(hochwasser_ - inGebrauch_ - bytes);
     groesse_.reserve(groesse_.size() + 1);
-    char* zeiger = static_cast<char*>(frisch(bytes));
+    void* ausgelagert = nimmAusgelagert(bytes);
+    char* zeiger = static_cast<char*>(ausgelagert != nullptr ? ausgelagert : frisch(bytes));
     groesse_.push_back({zeiger, bytes, zeiger});
     return {zeiger, bytes, zeiger};
 }
@@ -163,7 +165,7 @@ void Blockvorrat::raeume(std::size_t grenze) noexcept {
 void Blockvorrat::loese(char* bereich, std::size_t bytes) noexcept {
     entgifte(bereich, bytes);
     vergiss(bereich);
-    ::operator delete(bereich, kAusrichtung);
+    if (!gibAusgelagert(bereich, bytes)) ::operator delete(bereich, kAusrichtung);
 }
 
 std::size_t Blockvorrat::bytesVon(const char* bereich) const noexcept {
