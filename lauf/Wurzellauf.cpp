@@ -28,6 +28,7 @@ using LangZahlRechnen::TLangzahl;
 
 void (*vorDerProbe)(TLangzahl& wurzel, TLangzahl& kontrolle) = nullptr;
 FreierSpeicher (*speicherFreiHaken)() = nullptr;
+std::uint64_t (*plattePlatzHaken)() = nullptr;
 
 namespace {
 
@@ -109,10 +110,10 @@ std::uint64_t zufallszahl() {
     return (std::uint64_t{quelle()} << 32) ^ quelle();
 }
 
-// The bytes as whole megabytes, rounded up.
-std::string megabyte(std::uint64_t bytes) {
+// The bytes as whole megabytes, rounded up or down.
+std::string megabyte(std::uint64_t bytes, bool aufrunden) {
     constexpr std::uint64_t kMb = 1'000'000;
-    return std::to_string(bytes / kMb + (bytes % kMb != 0)) + " MB";
+    return std::to_string(bytes / kMb + (aufrunden && bytes % kMb != 0)) + " MB";
 }
 
 // The module's blocks go to disk while it stands, where `an`: refused before
@@ -123,10 +124,11 @@ public:
     Platte(bool an, std::uint64_t bytes) : an_(an) {
         if (!an_) return;
         if (!LangZahlRechnen::lagereAus(true)) throw Fehler::speicher();
-        if (const std::uint64_t frei = LangZahlRechnen::auslagerungFrei(); bytes > frei) {
+        const std::uint64_t frei = plattePlatzHaken ? plattePlatzHaken() : LangZahlRechnen::auslagerungFrei();
+        if (bytes > frei) {
             LangZahlRechnen::lagereAus(false);
             throw Auslagerungsfehler("Zu wenig Platz zum Auslagern: Der Lauf braucht dort " +
-                                         megabyte(bytes) + ", frei sind " + megabyte(frei),
+                                         megabyte(bytes, true) + ", frei sind " + megabyte(frei, false),
                                      0);
         }
     }

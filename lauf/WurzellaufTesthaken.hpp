@@ -15,4 +15,8 @@ extern void (*vorDerProbe)(LangZahlRechnen::TLangzahl& wurzel, LangZahlRechnen::
 // against the limits.
 extern FreierSpeicher (*speicherFreiHaken)();
 
+// Called, when set, in place of LangZahlRechnen::auslagerungFrei() by a run
+// that keeps its blocks on disk.
+extern std::uint64_t (*plattePlatzHaken)();
+
 }  // namespace Mirtabo

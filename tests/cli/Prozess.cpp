@@ -134,13 +134,19 @@ Ergebnis starte(const std::string& programm, const Aufruf& aufruf) {
     }
     int status = 0;
     bool beendet = false;
-    while (!aufruf.signalBeiDatei.empty()) {
+    const auto bildetAb = [&] {
+        std::ifstream abbildungen("/proc/" + std::to_string(pid) + "/maps");
+        for (std::string zeile; std::getline(abbildungen, zeile);)
+            if (zeile.find(aufruf.signalBeiAbbildung) != std::string::npos) return true;
+        return false;
+    };
+    while (!aufruf.signalBeiDatei.empty() || !aufruf.signalBeiAbbildung.empty()) {
         const pid_t fertig = waitpid(pid, &status, WNOHANG);
         if (fertig < 0 && errno != EINTR)
             throw std::runtime_error("waitpid: " + std::string(std::strerror(errno)));
         beendet = fertig == pid;
         if (beendet) break;
-        if (access(aufruf.signalBeiDatei.c_str(), F_OK) == 0) {
+        if (aufruf.signalBeiDatei.empty() ? bildetAb() : access(aufruf.signalBeiDatei.c_str(), F_OK) == 0) {
             kill(pid, aufruf.signal);
             break;
         }

@@ -24,8 +24,9 @@ struct Aufruf {
     // with SIGXFSZ ignored, so that a write past it fails as on a full disk;
     // 0 for none.
     std::size_t dateigroesse = 0;
-    // When given, the child gets `signal` as soon as this file exists.
-    std::string signalBeiDatei;
+    // When given, the child gets `signal` as soon as this file exists, or as
+    // soon as it maps a file whose path holds signalBeiAbbildung.
+    std::string signalBeiDatei, signalBeiAbbildung;
     int signal = 0;
     // Standard error on a pseudo-terminal rather than a file; `fehler` is then
     // what the terminal received ("\n" arrives as "\r\n").
