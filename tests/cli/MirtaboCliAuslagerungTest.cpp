@@ -5,6 +5,7 @@
 // ends it with a message, and neither leaves anything in ORDNER.
 #include "Prozess.hpp"
 
+#include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -190,6 +191,37 @@ TEST_F(MirtaboCliAuslagerung, SignalMittenImLaufLaesstNichtsImOrdner) {
         EXPECT_EQ(e.status, -signal) << e.fehler;
         EXPECT_TRUE(leerUndFrei());
     }
+}
+
+// A page that the disk fails to read raises SIGBUS: here the file of the
+// first block on disk, reached through /proc, loses its pages as soon as the
+// child maps it, and the child meets the hole at its next access to it.
+TEST_F(MirtaboCliAuslagerung, SeiteDieDiePlatteNichtLiefertIstMeldungOhneErgebnis) {
+    if (geteuid() != 0) GTEST_SKIP() << "only root may open another process's mapped files";
+    const fs::path ausgabe = fs::path(::testing::TempDir()) / ("wurzel-" + std::to_string(getpid()));
+    Aufruf a = aufrufMit({"2", "3000000", "--scratch", ordner.string(), "--output", ausgabe.string()});
+    a.umgebung = {kKnapp};
+    a.signalBeiAbbildung = ordner.string() + "/";
+    a.beiAbbildung = [&](int pid) {
+        std::ifstream abbildungen("/proc/" + std::to_string(pid) + "/maps");
+        for (std::string zeile; std::getline(abbildungen, zeile);) {
+            if (zeile.find(a.signalBeiAbbildung) == std::string::npos) continue;
+            const std::string bereich = zeile.substr(0, zeile.find(' '));
+            const int fd = open(("/proc/" + std::to_string(pid) + "/map_files/" + bereich).c_str(), O_RDWR);
+            ASSERT_GE(fd, 0) << bereich;
+            EXPECT_EQ(ftruncate(fd, 0), 0);
+            close(fd);
+            return;
+        }
+    };
+    const Ergebnis e = cli(a, MIRTABO_CLI_KNAPP);
+    EXPECT_EQ(e.status, 1);
+    EXPECT_EQ(e.fehler,
+              "Die Dateien in '" + ordner.string() +
+                  "' (--scratch) ließen sich nicht lesen oder schreiben, der Lauf ist abgebrochen.\n");
+    EXPECT_FALSE(fs::exists(ausgabe));
+    EXPECT_FALSE(fs::exists(ausgabe.string() + ".teil"));
+    EXPECT_TRUE(fs::is_empty(ordner));
 }
 
 }  // namespace

@@ -147,7 +147,10 @@ Ergebnis starte(const std::string& programm, const Aufruf& aufruf) {
         beendet = fertig == pid;
         if (beendet) break;
         if (aufruf.signalBeiDatei.empty() ? bildetAb() : access(aufruf.signalBeiDatei.c_str(), F_OK) == 0) {
-            kill(pid, aufruf.signal);
+            if (aufruf.beiAbbildung && aufruf.signalBeiDatei.empty())
+                aufruf.beiAbbildung(pid);
+            else
+                kill(pid, aufruf.signal);
             break;
         }
         usleep(1000);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,9 @@ struct Aufruf {
     // soon as it maps a file whose path holds signalBeiAbbildung.
     std::string signalBeiDatei, signalBeiAbbildung;
     int signal = 0;
+    // When set, called with the child's process ID in place of the signal
+    // on the mapping.
+    std::function<void(int)> beiAbbildung;
     // Standard error on a pseudo-terminal rather than a file; `fehler` is then
     // what the terminal received ("\n" arrives as "\r\n").
     bool fehlerAufTerminal = false;
