@@ -37,12 +37,15 @@ int unbenannteDatei(int ordner) {
     return fd;
 }
 
+// Notes `grund` as the first refusal, unless one is noted already, and fails
+// the allocation.
 [[noreturn]] void scheitere(int grund) {
     int keiner = 0;
     ersterFehler.compare_exchange_strong(keiner, grund);
     throw std::bad_alloc();
 }
 
+// `bytes` rounded up to whole pages, as a mapping takes them.
 std::size_t seitenGross(std::size_t bytes) {
     const auto seite = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
     if (bytes > SIZE_MAX - (seite - 1)) scheitere(ENOMEM);

@@ -7,7 +7,8 @@
 // mapping, however the process ends, SIGKILL included. Each file's whole size
 // is reserved on the disk as it is made (fallocate), so that a disk too full
 // for a block is an allocation failure, not a fault when a page is first
-// written. Safe from any number of threads.
+// written. The mappings take no access hint (bench/vergleich/README.md says
+// why). Safe from any number of threads.
 #pragma once
 
 #include <cstddef>
