@@ -31,9 +31,15 @@ void radiziere(std::span<Limb> s, std::span<const Limb> a, std::size_t unten = 0
 // that they are not held beside its steps: wurzel(k) gives the span of the
 // root's k = (a.size() + unten + 1) / 2 limbs, then, when rest is not empty,
 // rest(k + 1) that of the remainder. The spans overlap neither a nor each
-// other; what either call throws comes out of radiziere.
+// other; what either call throws comes out of radiziere. anteil, when not
+// empty, is told the share of the root's work done (Wurzelanteil.hpp), on
+// the calling thread between the root's products, a few dozen times at
+// most: shares that never fall, the last exactly 1, told before wurzel is
+// called.
 using Ziel = std::function<std::span<Limb>(std::size_t limbs)>;
-void radiziere(std::span<const Limb> a, std::size_t unten, const Ziel& wurzel, const Ziel& rest = {});
+using Anteil = std::function<void(double anteil)>;
+void radiziere(std::span<const Limb> a, std::size_t unten, const Ziel& wurzel, const Ziel& rest = {},
+               const Anteil& anteil = {});
 
 // What radiziere of a radicand of 2k limbs, with its remainder, takes beside
 // the radicand, in bytes, for a check against the memory left before it

@@ -62,6 +62,7 @@
 #include "Linearzeit.hpp"
 #include "Ntt.hpp"
 #include "Schwellen.hpp"
+#include "Wurzelanteil.hpp"
 
 namespace LangZahlRechnen::Kern {
 namespace {
@@ -246,16 +247,22 @@ Zahl newtonSchritt(Faktor& aOben, std::size_t aUnten, const Zahl& y, std::size_t
     return korrigiert(y, F - f, fy, std::move(dKurz), d.negativ, f + 2);  // y B^(F-f) + Y D' B^F / 2
 }
 
-// y with f fractional limbs, |eps| <= 2 B^-f.
-Zahl reziprokeWurzel(const Radikand& a, std::size_t f) {
-    std::vector<std::size_t> stufen;  // f, then ceil((f + 1) / 2), ... above 2
+// The precisions of Newton's steps to f: f, then ceil((f + 1) / 2), ... above 2.
+std::vector<std::size_t> newtonStufen(std::size_t f) {
+    std::vector<std::size_t> stufen;
     for (std::size_t g = f; g > 2; g = (g + 2) / 2) stufen.push_back(g);
+    return stufen;
+}
+
+// y with f = stufen[0] fractional limbs, |eps| <= 2 B^-f.
+Zahl reziprokeWurzel(const Radikand& a, std::span<const std::size_t> stufen, Wurzelanteil& anteil) {
     Zahl y = saat(a);
     std::size_t g = 2;
     for (const std::size_t G : stufen | std::views::reverse) {
         const Teil oben = a.oben(G + 2);
         Faktor fa(oben.limbs);
         y = newtonSchritt(fa, oben.unten, y, g, G);
+        anteil.newtonSchritt(g);
         g = G;
     }
     return y;
@@ -272,7 +279,7 @@ struct Naeherung {
 // its transform anew rather than keep the last Newton step's through that
 // step's larger products: one more transform of the root's length for a
 // lower peak of memory.
-Naeherung karpMarkstein(const Radikand& a, Zahl y, std::size_t f) {
+Naeherung karpMarkstein(const Radikand& a, Zahl y, std::size_t f, Wurzelanteil& anteil) {
     const std::size_t k = a.k();
     Faktor fy(y, 2);
     const Zahl s0 = [&] {
@@ -282,6 +289,7 @@ Naeherung karpMarkstein(const Radikand& a, Zahl y, std::size_t f) {
         multipliziere(std::span(x).subspan(oben.unten, oben.limbs.size() + y.size()), aOben, fy);
         return Zahl(x.begin() + f + 2, x.end());  // X0 B^f, f + 2 limbs
     }();
+    anteil.naeherung();
     bool negativ = false;
     Zahl sigmaKurz = [&] {
         const std::size_t n = zyklischeLaenge(f + 2);
@@ -294,9 +302,11 @@ Naeherung karpMarkstein(const Radikand& a, Zahl y, std::size_t f) {
         negativ = sigma.negativ;
         return gekuerzt(sigma.betrag);
     }();
+    anteil.sigma();
     Limb bruch = 0;
     Zahl s =
         korrigiert(s0, k - f, fy, std::move(sigmaKurz), negativ, 3 * f - k, &bruch, [&y] { y = Zahl(); });
+    anteil.karpMarkstein();
     assert(s.back() == 0);  // s < sqrt(a) + 1.001 <= B^k
     s.pop_back();
     const bool boden = bruch >= 1 && bruch <= kBasis - 2;
@@ -366,10 +376,12 @@ Wurzelbedarf wurzelbedarf(std::size_t k) noexcept {
             transformiert ? Ntt::neueTafelBytes(n) : 0};
 }
 
-void radiziere(std::span<const Limb> a, std::size_t unten, const Ziel& wurzelZiel, const Ziel& restZiel) {
+void radiziere(std::span<const Limb> a, std::size_t unten, const Ziel& wurzelZiel, const Ziel& restZiel,
+               const Anteil& melde) {
     const std::size_t laenge = (a.size() + unten + 1) / 2;
     const std::size_t n = signifikant(a);
     if (n == 0) {
+        if (melde) melde(1.0);
         fuelle(wurzelZiel(laenge), 0);
         if (restZiel) fuelle(restZiel(laenge + 1), 0);
         return;
@@ -380,9 +392,15 @@ void radiziere(std::span<const Limb> a, std::size_t unten, const Ziel& wurzelZie
     const Radikand radikand(a.first(n), unten + 2 * hub);
     reserviere(groessterSchrittBytes(k));
     const std::size_t f = (k + 1) / 2 + 2;
-    Naeherung wurzel = karpMarkstein(radikand, reziprokeWurzel(radikand, f), f);
+    const std::vector<std::size_t> stufen = newtonStufen(f);
+    Wurzelanteil anteil(stufen, k, melde);
+    Naeherung wurzel = karpMarkstein(radikand, reziprokeWurzel(radikand, stufen, anteil), f, anteil);
     Zahl r;
-    if (restZiel || !wurzel.boden) r = korrigiere(wurzel.s, radikand);
+    if (restZiel || !wurzel.boden) {
+        r = korrigiere(wurzel.s, radikand);
+        anteil.korrektur();
+    }
+    anteil.fertig();
     const std::span<Limb> s = wurzelZiel(laenge);
     assert(s.size() == laenge && getrennt(s, a));
     setze(s, std::span(wurzel.s).subspan(hub, kA));

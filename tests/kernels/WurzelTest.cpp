@@ -3,6 +3,7 @@
 // most regular, and across every size class of the products inside it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -211,6 +212,55 @@ TEST(Radiziere, AusgabenAmEndeAusDemVorrat) {
     for (const Ausgabe& e : ausgaben) {
         EXPECT_EQ(e.vorratDanach, e.vorratDavor) << e.limbs << " limbs";
         gibBlock(e.block, e.limbs * sizeof(Limb));
+    }
+}
+
+// The shares of the work told along the way: at least one for each Newton
+// step and Karp and Markstein's three products, never falling, the last
+// exactly 1 and told before the root's output is asked for, whether the
+// correction runs or, without the remainder, may be left out; for a zero
+// radicand, 1 alone. The root stays GMP's.
+TEST(Radiziere, AnteileSteigenBisEins) {
+    std::mt19937_64 zufall(11);
+    struct Fall {
+        Limbfolge a;
+        std::size_t unten;
+        const char* name;
+    };
+    const Fall faelle[] = {
+        {Limbfolge(3, 0), 0, "zero"},
+        {Limbfolge{7}, 0, "one limb, lifted"},
+        {operand(zufall, 9, Muster::Zufall), 0, "9 limbs"},
+        {Limbfolge{2}, kGross - 1, "2 B^(kGross - 1)"},
+        {operand(zufall, 2 * kNttSchwelle + 5, Muster::AlleNeunen), 0, "past the transform's threshold"},
+        {operand(zufall, kGross, Muster::Zufall), 0, "kGross limbs"},
+    };
+    for (const Fall& f : faelle) {
+        for (const bool mitRest : {true, false}) {
+            SCOPED_TRACE(std::string(f.name) + (mitRest ? ", with the remainder" : ", root alone"));
+            const std::size_t k = (f.a.size() + f.unten + 1) / 2;
+            Limbfolge s(k), rest(k + 1);
+            std::vector<double> anteile;
+            std::size_t vorDerAusgabe = 0;
+            const Ziel wurzelZiel = [&](std::size_t) {
+                vorDerAusgabe = anteile.size();
+                return std::span<Limb>(s);
+            };
+            radiziere(f.a, f.unten, wurzelZiel,
+                      mitRest ? Ziel([&rest](std::size_t) { return std::span<Limb>(rest); }) : Ziel(),
+                      [&anteile](double a) { anteile.push_back(a); });
+            Limbfolge voll(f.unten, 0);
+            voll.insert(voll.end(), f.a.begin(), f.a.end());
+            EXPECT_EQ(s, gmpWurzelLimbs(voll));
+            ASSERT_FALSE(anteile.empty());
+            EXPECT_EQ(anteile.back(), 1.0);
+            EXPECT_EQ(vorDerAusgabe, anteile.size());
+            EXPECT_GE(anteile.front(), 0.0);
+            EXPECT_TRUE(std::is_sorted(anteile.begin(), anteile.end()));
+            if (std::ranges::any_of(f.a, [](Limb l) { return l != 0; })) {
+                EXPECT_GE(anteile.size(), 5u);
+            }
+        }
     }
 }
 
