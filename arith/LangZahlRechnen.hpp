@@ -230,8 +230,11 @@ void FeldISqrt(TLangzahl& r, const TLangzahl& a);
 // w := floor(sqrt(m)) and r := m - w * w, which lies in [0, 2 w]: the root's
 // last step finds the remainder anyway, so it costs a few linear passes more
 // than FeldISqrt, where w * w would cost a square. w and r are two distinct
-// variables; either may be m.
-void FeldISqrtRem(TLangzahl& w, TLangzahl& r, const TLangzahl& m);
+// variables; either may be m. `fortschritt` is told, on the calling thread,
+// the share of the root's work done after each of its steps (and a few
+// times in the last, which take most of it): shares that never fall, the
+// last exactly 1, told once the root is known.
+void FeldISqrtRem(TLangzahl& w, TLangzahl& r, const TLangzahl& m, const Fortschritt& fortschritt = {});
 
 // r := a - b, in linear time. b > a raises Fehler::bereich(). r may be a or b.
 void FeldDifferenz(TLangzahl& r, const TLangzahl& a, const TLangzahl& b);

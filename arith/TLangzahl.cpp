@@ -192,11 +192,12 @@ void FeldMalZehnHoch(TLangzahl& r, std::uint64_t exponent) {
 namespace {
 
 // w := floor(sqrt(a)) and, when r is given, *r := a - w^2.
-void radiziere(TLangzahl& w, TLangzahl* r, const TLangzahl& a) {
+void radiziere(TLangzahl& w, TLangzahl* r, const TLangzahl& a, const Fortschritt& fortschritt = {}) {
     const auto oben = Zugriff::limbs(a);
     if (oben.empty()) {
         w = TLangzahl();
         if (r) *r = TLangzahl();
+        if (fortschritt) fortschritt(1.0);
         return;
     }
     const std::size_t unten = Zugriff::verschiebung(a);
@@ -210,8 +211,9 @@ void radiziere(TLangzahl& w, TLangzahl* r, const TLangzahl& a) {
         };
     };
     const std::size_t wurzelLaenge = (unten + oben.size() + 1) / 2;
-    alsSpeicherfehler(
-        [&] { Kern::radiziere(oben, unten, ziel(wurzel), r ? Kern::Ziel(ziel(rest)) : Kern::Ziel()); });
+    alsSpeicherfehler([&] {
+        Kern::radiziere(oben, unten, ziel(wurzel), r ? Kern::Ziel(ziel(rest)) : Kern::Ziel(), fortschritt);
+    });
     Zugriff::setze(w, std::move(wurzel), wurzelLaenge, 0);
     if (r) Zugriff::setze(*r, std::move(rest), wurzelLaenge + 1, 0);
 }
@@ -220,9 +222,9 @@ void radiziere(TLangzahl& w, TLangzahl* r, const TLangzahl& a) {
 
 void FeldISqrt(TLangzahl& r, const TLangzahl& a) { radiziere(r, nullptr, a); }
 
-void FeldISqrtRem(TLangzahl& w, TLangzahl& r, const TLangzahl& m) {
+void FeldISqrtRem(TLangzahl& w, TLangzahl& r, const TLangzahl& m, const Fortschritt& fortschritt) {
     assert(&w != &r);
-    radiziere(w, &r, m);
+    radiziere(w, &r, m, fortschritt);
 }
 
 void FeldDifferenz(TLangzahl& r, const TLangzahl& a, const TLangzahl& b) {

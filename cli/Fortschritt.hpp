@@ -16,7 +16,7 @@ namespace MirtaboCli {
 // done where the part tells it (negative where not), the seconds of the whole
 // run so far and, once the part has told a share of 1 % or more, the seconds
 // it will still take at its pace so far: "Probe  60 %, 15 s, noch 4 s",
-// "Wurzel ..., 12 s".
+// "Kontrolle ..., 14 s".
 std::string fortschrittszeile(Mirtabo::Laufabschnitt abschnitt, double anteil, double sekunden,
                               double sekundenImAbschnitt);
 

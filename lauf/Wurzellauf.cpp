@@ -193,7 +193,8 @@ Wurzelergebnis rechnung(std::string_view radikand, std::string_view nachkommaste
             Messung messung(begleiter);
             begleiter.abschnitt(Laufabschnitt::Wurzel);
             LangZahlRechnen::FeldMalZehnHoch(m, 2 * nk);
-            LangZahlRechnen::FeldISqrtRem(ergebnis.wurzel, rest, m);
+            LangZahlRechnen::FeldISqrtRem(ergebnis.wurzel, rest, m,
+                                          [&](double anteil) { begleiter.fortschritt(anteil); });
             ergebnis.sekunden = messung.sekunden();
         }
         // W^2 = M - r in linear time, rather than by a square of the root with

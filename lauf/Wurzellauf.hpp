@@ -43,7 +43,8 @@ public:
     // The run begins a part of its work.
     virtual void abschnitt(Laufabschnitt) noexcept {}
     // The share of the current part done, from 0 to 1, for the parts that can
-    // tell (the proof and the text).
+    // tell (the root, the proof and the text); the root's shares never fall,
+    // and its last is 1.
     virtual void fortschritt(double) noexcept {}
 };
 

@@ -12,6 +12,7 @@
 #include "Orakel.hpp"
 #include "Umgebung.hpp"
 
+#include <string_view>
 #include <thread>
 
 namespace {
@@ -231,7 +232,13 @@ TEST(MirtaboCliLauf, FortschrittAufDemTerminalUndAmEndeGeloescht) {
     const Ergebnis e = cli(aufruf);
     EXPECT_EQ(e.status, 0);
     vierZeilenVonWurzelZwei(e.aus);
-    EXPECT_EQ(e.fehler.rfind("\r\033[KWurzel ..., ", 0), 0u) << e.fehler;
+    // A second into the run, the root has told a share of its work: "Wurzel", a
+    // blank or more, digits, " %, ".
+    const std::string_view anfang = "\r\033[KWurzel ";
+    ASSERT_TRUE(e.fehler.starts_with(anfang)) << e.fehler;
+    const std::size_t ziffern = e.fehler.find_first_not_of(' ', anfang.size());
+    const std::size_t prozent = e.fehler.find_first_not_of("0123456789", ziffern);
+    EXPECT_TRUE(prozent > ziffern && e.fehler.compare(prozent, 4, " %, ") == 0) << e.fehler;
     // The line cleared, then the seconds, which the terminal ends with CR LF.
     const std::size_t ende = e.fehler.rfind("\r\033[K");
     ASSERT_NE(ende, std::string::npos);

@@ -10,10 +10,12 @@
 #include "Orakel.hpp"
 #include "Umgebung.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <random>
+#include <vector>
 
 using namespace LangZahlRechnen;
 using Mirtabo::Laufbegleiter;
@@ -106,6 +108,35 @@ TEST(Wurzellauf, GrosseLaeufeWieGmp) {
         const auto z = zeilen(radikand, std::to_string(nk));
         EXPECT_EQ(z, Orakel::vierZeilen(radikand, nk)) << nk;
         EXPECT_EQ(z[1].substr(0, 16), "351364182882014,");
+    }
+}
+
+// The root tells its share as the proof and the text do: from 0 on, never
+// falling, and 1 before the next part begins, for a radicand 0, a run of no
+// places and runs whose roots take several Newton steps.
+TEST(Wurzellauf, WurzelNenntSeinenAnteilBisEins) {
+    struct Mitschrift : Testbegleiter {
+        Mirtabo::Laufabschnitt jetzt = Mirtabo::Laufabschnitt::Text;
+        std::vector<double> wurzel;
+        void abschnitt(Mirtabo::Laufabschnitt a) noexcept override { jetzt = a; }
+        void fortschritt(double anteil) noexcept override {
+            if (jetzt == Mirtabo::Laufabschnitt::Wurzel) wurzel.push_back(anteil);
+        }
+    };
+    const struct {
+        const char* radikand;
+        const char* nk;
+        std::size_t mindestens;  // shares told
+    } faelle[] = {
+        {"0", "1000", 1}, {"5", "0", 1}, {"2", "300000", 10}, {"123456789012345678901234567890", "20000", 5}};
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(std::string(f.radikand) + " / " + f.nk);
+        Mitschrift m;
+        Mirtabo::wurzelRechnung(f.radikand, f.nk, m);
+        ASSERT_GE(m.wurzel.size(), f.mindestens);
+        EXPECT_GE(m.wurzel.front(), 0.0);
+        EXPECT_TRUE(std::is_sorted(m.wurzel.begin(), m.wurzel.end()));
+        EXPECT_EQ(m.wurzel.back(), 1.0);
     }
 }
 
