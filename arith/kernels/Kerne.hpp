@@ -33,9 +33,9 @@ void radiziere(std::span<Limb> s, std::span<const Limb> a, std::size_t unten = 0
 // rest(k + 1) that of the remainder. The spans overlap neither a nor each
 // other; what either call throws comes out of radiziere. anteil, when not
 // empty, is told the share of the root's work done (Wurzelanteil.hpp), on
-// the calling thread between the root's products, a few dozen times at
-// most: shares that never fall, the last exactly 1, told before wurzel is
-// called.
+// the calling thread between the root's products, once after each Newton
+// step and a few times after them: shares that never fall, the last
+// exactly 1, told before wurzel is called.
 using Ziel = std::function<std::span<Limb>(std::size_t limbs)>;
 using Anteil = std::function<void(double anteil)>;
 void radiziere(std::span<const Limb> a, std::size_t unten, const Ziel& wurzel, const Ziel& rest = {},

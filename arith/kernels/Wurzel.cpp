@@ -393,7 +393,7 @@ void radiziere(std::span<const Limb> a, std::size_t unten, const Ziel& wurzelZie
     reserviere(groessterSchrittBytes(k));
     const std::size_t f = (k + 1) / 2 + 2;
     const std::vector<std::size_t> stufen = newtonStufen(f);
-    Wurzelanteil anteil(stufen, k, melde);
+    Wurzelanteil anteil(stufen, k, n, melde);
     Naeherung wurzel = karpMarkstein(radikand, reziprokeWurzel(radikand, stufen, anteil), f, anteil);
     Zahl r;
     if (restZiel || !wurzel.boden) {
