@@ -3,7 +3,9 @@
 #include "Schreiben.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
+#include <limits>
 #include <string_view>
 #include <system_error>
 
@@ -26,22 +28,44 @@ constexpr std::string_view kZeilenanfang = "\r\033[K";
 // Below this share, the pace of a part says too little of its end.
 constexpr double kSchaetzungAb = 0.01;
 
+std::uint64_t gepackt(double anteil, std::uint32_t millisekunden) {
+    return std::uint64_t{std::bit_cast<std::uint32_t>(static_cast<float>(anteil))} << 32 | millisekunden;
+}
+
 }  // namespace
 
+const std::uint64_t Fortschrittsanzeige::kKeinAnteil = gepackt(-1, 0);
+
 std::string fortschrittszeile(Mirtabo::Laufabschnitt abschnitt, double anteil, double sekunden,
-                              double sekundenImAbschnitt) {
+                              double restSekunden) {
     char zeile[96];
     int n = 0;
     if (anteil < 0)
         n = std::snprintf(zeile, sizeof zeile, "%s ..., %.0f s", name(abschnitt), sekunden);
-    else if (anteil < kSchaetzungAb)
+    else if (anteil < kSchaetzungAb || restSekunden < 0)
         n = std::snprintf(zeile, sizeof zeile, "%s %3.0f %%, %.0f s", name(abschnitt), 100 * anteil,
                           sekunden);
     else
         n = std::snprintf(zeile, sizeof zeile, "%s %3.0f %%, %.0f s, noch %.0f s", name(abschnitt),
-                          100 * anteil, sekunden, sekundenImAbschnitt * (1 - std::min(anteil, 1.0)) / anteil);
+                          100 * anteil, sekunden, restSekunden);
     return std::string(zeile,
                        n > 0 ? std::min<std::size_t>(static_cast<std::size_t>(n), sizeof zeile - 1) : 0);
+}
+
+void Restzeit::bericht(double anteil, double sekunden) {
+    if (!punkte_.empty() && punkte_.back().anteil == anteil && punkte_.back().sekunden == sekunden) return;
+    punkte_.push_back({anteil, sekunden});
+    while (punkte_.size() >= 3 && punkte_[1].anteil <= anteil / 2) punkte_.pop_front();
+}
+
+double Restzeit::sekunden(double jetzt) const {
+    if (punkte_.empty() || punkte_.back().anteil <= 0) return -1;
+    const Punkt& letzter = punkte_.back();
+    const Punkt von =
+        punkte_.size() >= 2 && punkte_.front().anteil <= letzter.anteil / 2 ? punkte_.front() : Punkt{0, 0};
+    const double tempo = (letzter.sekunden - von.sekunden) / (letzter.anteil - von.anteil);
+    return std::max(0.0,
+                    tempo * (1 - std::min(letzter.anteil, 1.0)) - std::max(0.0, jetzt - letzter.sekunden));
 }
 
 Fortschrittsanzeige::Fortschrittsanzeige(int fd, std::chrono::milliseconds verzoegerung,
@@ -65,12 +89,17 @@ Fortschrittsanzeige::Fortschrittsanzeige(int fd, std::chrono::milliseconds verzo
 Fortschrittsanzeige::~Fortschrittsanzeige() { beenden(); }
 
 void Fortschrittsanzeige::abschnitt(Mirtabo::Laufabschnitt a) noexcept {
-    anteil_.store(-1);
+    anteil_.store(kKeinAnteil);
     abschnittSeit_.store((std::chrono::steady_clock::now() - start_).count());
     abschnitt_.store(static_cast<int>(a));
 }
 
-void Fortschrittsanzeige::anteil(double a) noexcept { anteil_.store(a); }
+void Fortschrittsanzeige::anteil(double a) noexcept {
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start_);
+    anteil_.store(gepackt(a, static_cast<std::uint32_t>(std::min<std::chrono::milliseconds::rep>(
+                                 ms.count(), std::numeric_limits<std::uint32_t>::max()))));
+}
 
 void Fortschrittsanzeige::beenden() noexcept {
     {
@@ -85,13 +114,27 @@ void Fortschrittsanzeige::beenden() noexcept {
 }
 
 void Fortschrittsanzeige::zeichne(std::chrono::steady_clock::duration seit) {
+    using Sekunden = std::chrono::duration<double>;
     const auto a = static_cast<Mirtabo::Laufabschnitt>(abschnitt_.load());
-    const double anteil = anteil_.load();
-    const std::chrono::steady_clock::duration imAbschnitt =
-        seit - std::chrono::steady_clock::duration(abschnittSeit_.load());
+    const std::chrono::steady_clock::rep abschnittSeit = abschnittSeit_.load();
+    // A share read between two equal readings of the part's start is that
+    // part's: abschnitt() clears the share before it sets the start.
+    std::uint64_t wort = anteil_.load();
+    if (abschnittSeit_.load() != abschnittSeit) wort = kKeinAnteil;
+    if (abschnittSeit != restzeitSeit_) {
+        restzeit_ = Restzeit();
+        restzeitSeit_ = abschnittSeit;
+    }
+    const double anteil = std::bit_cast<float>(static_cast<std::uint32_t>(wort >> 32));
+    const double beginn = Sekunden(std::chrono::steady_clock::duration(abschnittSeit)).count();
+    double rest = -1;
+    if (anteil >= 0) {
+        const double gemeldet = static_cast<double>(wort & 0xffff'ffff) / 1000;
+        restzeit_.bericht(anteil, std::max(0.0, gemeldet - beginn));
+        rest = restzeit_.sekunden(Sekunden(seit).count() - beginn);
+    }
     const std::string zeile(kZeilenanfang);
-    schreibeGanz(fd_, zeile + fortschrittszeile(a, anteil, std::chrono::duration<double>(seit).count(),
-                                                std::chrono::duration<double>(imAbschnitt).count()));
+    schreibeGanz(fd_, zeile + fortschrittszeile(a, anteil, Sekunden(seit).count(), rest));
     gezeichnet_ = true;
 }
 

@@ -14,6 +14,7 @@
 
 #include <string_view>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -263,24 +264,58 @@ TEST(MirtaboCliLauf, QuietOderKeinTerminalOhneFortschritt) {
 }
 
 // The line's text: the time left only for a part that tells its share, from
-// 1 % on, at the part's own pace (its seconds, not the whole run's).
+// 1 % on, and where it is known.
 TEST(Fortschrittszeile, AbschnittAnteilSekundenUndRestzeit) {
     using Mirtabo::Laufabschnitt;
     const struct {
         Laufabschnitt abschnitt;
-        double anteil, sekunden, imAbschnitt;
+        double anteil, sekunden, rest;
         const char* zeile;
     } faelle[] = {
-        {Laufabschnitt::Wurzel, -1, 12.3, 12.3, "Wurzel ..., 12 s"},
-        {Laufabschnitt::Kontrolle, -1, 0.4, 0.1, "Kontrolle ..., 0 s"},
-        {Laufabschnitt::Probe, 0.6, 15, 6, "Probe  60 %, 15 s, noch 4 s"},
-        {Laufabschnitt::Text, 0.004, 16, 1, "Text   0 %, 16 s"},
-        {Laufabschnitt::Text, 0.01, 20, 2, "Text   1 %, 20 s, noch 198 s"},
-        {Laufabschnitt::Text, 0.25, 3600, 1200, "Text  25 %, 3600 s, noch 3600 s"},
-        {Laufabschnitt::Text, 1, 30, 10, "Text 100 %, 30 s, noch 0 s"},
+        {Laufabschnitt::Wurzel, -1, 12.3, -1, "Wurzel ..., 12 s"},
+        {Laufabschnitt::Kontrolle, -1, 0.4, -1, "Kontrolle ..., 0 s"},
+        {Laufabschnitt::Wurzel, 0.3, 10, -1, "Wurzel  30 %, 10 s"},
+        {Laufabschnitt::Probe, 0.6, 15, 4, "Probe  60 %, 15 s, noch 4 s"},
+        {Laufabschnitt::Text, 0.004, 16, 249, "Text   0 %, 16 s"},
+        {Laufabschnitt::Text, 0.01, 20, 198, "Text   1 %, 20 s, noch 198 s"},
+        {Laufabschnitt::Text, 0.25, 3600, 3600, "Text  25 %, 3600 s, noch 3600 s"},
+        {Laufabschnitt::Text, 1, 30, 0, "Text 100 %, 30 s, noch 0 s"},
     };
     for (const auto& f : faelle)
-        EXPECT_EQ(MirtaboCli::fortschrittszeile(f.abschnitt, f.anteil, f.sekunden, f.imAbschnitt), f.zeile);
+        EXPECT_EQ(MirtaboCli::fortschrittszeile(f.abschnitt, f.anteil, f.sekunden, f.rest), f.zeile);
+}
+
+// The time left from the shares told: at the pace since the last share at or
+// below half the latest (the part's start where none is), less the time
+// since the latest; a part whose pace rises, as a root's does over its
+// steps, is not held to the pace of its start.
+TEST(Restzeit, TempoDerLetztenHaelfte) {
+    struct Bericht {
+        double anteil, sekunden;
+    };
+    const struct {
+        const char* fall;
+        std::vector<Bericht> berichte;
+        double jetzt, rest;
+    } faelle[] = {
+        {"none told", {}, 1, -1},
+        {"only 0", {{0, 1}}, 1, -1},
+        {"even pace", {{0.1, 1}, {0.2, 2}, {0.5, 5}}, 5, 5},
+        {"rising pace", {{0.01, 1}, {0.02, 1.5}, {0.04, 2}, {0.08, 2.4}}, 2.4, 9.2},
+        {"from the start, less the time since", {{0.5, 10}}, 13, 7},
+        {"overdue", {{0.5, 10}}, 30, 0},
+        {"told twice", {{0.25, 1}, {0.5, 3}, {0.5, 3}}, 3, 4},
+        {"the end", {{0.5, 1}, {1, 3}}, 3, 0},
+    };
+    for (const auto& f : faelle) {
+        MirtaboCli::Restzeit r;
+        for (const Bericht& b : f.berichte) r.bericht(b.anteil, b.sekunden);
+        EXPECT_NEAR(r.sekunden(f.jetzt), f.rest, 1e-9) << f.fall;
+    }
+    // A thousand shares at an even pace, the reference carried along.
+    MirtaboCli::Restzeit r;
+    for (int i = 1; i <= 600; ++i) r.bericht(i / 1000.0, i);
+    EXPECT_NEAR(r.sekunden(600), 400, 1e-6);
 }
 
 // The display on its own, on a pseudo-terminal: what it draws, and that it
