@@ -28,16 +28,24 @@ def fail(text):
 
 
 def warte(bedingung, was, sekunden=20):
-    """Runs the event loop, which delivers the AT-SPI events, until bedingung holds."""
+    """Runs the event loop, which delivers the AT-SPI events, until bedingung holds.
+
+    An accessible that goes away while bedingung walks the tree (a dialog that
+    closes, a child the toolkit replaces) raises; that counts as not yet, and the
+    walk starts again from the top on the next round."""
     ende = time.monotonic() + sekunden
+    zuletzt = None
     while time.monotonic() < ende:
         while GLib.MainContext.default().iteration(False):
             pass
-        wert = bedingung()
+        try:
+            wert = bedingung()
+        except GLib.Error as fehler:
+            zuletzt, wert = fehler, None
         if wert:
             return wert
         time.sleep(0.05)
-    fail("waited %d s in vain for %s" % (sekunden, was))
+    fail("waited %d s in vain for %s%s" % (sekunden, was, "" if zuletzt is None else " (last: %s)" % zuletzt))
 
 
 def kinder(knoten):
