@@ -2,7 +2,11 @@
 // w_{2h}^j, j < h, w_{2h} = Primzahl::einheitswurzel(2h), each with its
 // Shoup companion floor(w 2^32 / p) (V. Shoup, NTL, MulModPrecon; D. Harvey,
 // Faster arithmetic for number-theoretic transforms, J. Symbolic Computation
-// 60, 2014). A level does not depend on the transform length, so
+// 60, 2014), and from kNttMontgomeryAb on w_{2h}^j 2^32 mod p alone,
+// Montgomery's form (inMontgomeryForm, NttTransformation.hpp): a product
+// with a constant keeps either form, and 2^32 mod p as the constant takes a
+// factor from the one to the other. A level does not depend on the transform
+// length, so
 // one table per prime serves every length, grown by levels as longer
 // transforms come.
 //
@@ -50,34 +54,40 @@ public:
         return tafel_;
     }
 
-    // What fuer(laenge) adds: levels h up to n/2 hold 2h - 1 factors and as
-    // many companions.
+    // What fuer(laenge) adds: level h holds h factors, below
+    // kNttMontgomeryAb as many companions.
     std::size_t neueBytes(std::size_t laenge) const noexcept {
-        const std::size_t da = stufen_.load(std::memory_order_acquire), bis = laenge / 2;
-        const auto werte = [](std::size_t h) { return h == 0 ? 0 : 2 * h - 1; };
-        return bis > da ? 2 * sizeof(std::uint32_t) * (werte(bis) - werte(da)) : 0;
+        std::size_t bytes = 0;
+        for (std::size_t h = std::max<std::size_t>(1, 2 * stufen_.load(std::memory_order_acquire));
+             h <= laenge / 2; h *= 2)
+            bytes += (inMontgomeryForm(h) ? 1 : 2) * sizeof(std::uint32_t) * h;
+        return bytes;
     }
 
 private:
     // The next level h: w_{2h}^(2i) = w_h^i is in the level below, and
-    // w_{2h}^(2i+1) = w_h^i w_{2h} takes one product (Shoup, no division).
+    // w_{2h}^(2i+1) = w_h^i w_{2h} takes one product (Shoup, no division);
+    // the first level in Montgomery's form takes the level below into it.
     void wachse() {
         const std::size_t oben = stufen_.load(std::memory_order_relaxed);
         const std::size_t h = oben == 0 ? 1 : 2 * oben;
         const std::size_t index = std::countr_zero(h);
-        Block w = neuerBlock(h), ws = neuerBlock(h);
+        const bool montgomery = inMontgomeryForm(h);
+        Block w = neuerBlock(h), ws = montgomery ? Block() : neuerBlock(h);
         if (h == 1) {
             w[0] = 1;
             ws[0] = shoupBarrett(1);
         } else {
             const Konstante faktor(p_.einheitswurzel(2 * h), p_.p);
             const Stufe& unten = tafel_.stufen[index - 1];
+            const bool umformen = montgomery && !inMontgomeryForm(h / 2);
             const std::size_t stuecke = std::max<std::size_t>(1, h / 2 / kStufenStueck);
             jedes(stuecke, h / 2 >= kLinearParallelAb ? faeden() : 1, [&](std::size_t k) {
                 for (std::size_t i = k * (h / 2) / stuecke; i < (k + 1) * (h / 2) / stuecke; ++i) {
-                    w[2 * i] = unten.w[i];
+                    w[2 * i] = umformen ? mal(unten.w[i], zweiHoch32_) : unten.w[i];
+                    w[2 * i + 1] = mal(w[2 * i], faktor);
+                    if (montgomery) continue;
                     ws[2 * i] = unten.ws[i];
-                    w[2 * i + 1] = mal(unten.w[i], faktor);
                     ws[2 * i + 1] = shoupBarrett(w[2 * i + 1]);
                 }
             });
@@ -117,6 +127,7 @@ private:
 
     Primzahl p_;
     std::uint64_t barrett_ = ~std::uint64_t{0} / p_.p;
+    Konstante zweiHoch32_{static_cast<std::uint32_t>((std::uint64_t{1} << 32) % p_.p), p_.p};
     std::atomic<std::size_t> stufen_{0};  // the highest level there
     std::mutex wachsen_;
     Drehfaktoren tafel_{};

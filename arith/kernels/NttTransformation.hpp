@@ -25,10 +25,16 @@
 // [0, 2p), inverse values in [0, 4p); both fit 32 bits since p < 2^30.
 // Multiplying by a twiddle factor uses Shoup's method (V. Shoup's NTL,
 // MulModPrecon): for w < p and w' = floor(w 2^32 / p), any x < 2^32 gives
-// x w - floor(x w' / 2^32) p in [0, 2p).
+// x w - floor(x w' / 2^32) p in [0, 2p). The long levels, which the passes
+// over memory read, hold the factors in Montgomery's form y = w R mod p,
+// R = 2^32, one word each where Shoup's method takes two, and multiply by
+// Montgomery's reduction (P. L. Montgomery, Modular multiplication without
+// trial division, Math. Comp. 44, 1985): for x < 4p, t = x y and m = t (-p^-1)
+// mod R give (t + m p) / R = x w mod p, below 4p^2 / R + p < 2p as 4p < R.
 //
 // Twiddle tables: level h = 1, 2, 4, ... holds w_{2h}^j for j < h with their
-// Shoup companions; a level does not depend on the transform length.
+// Shoup companions, from kNttMontgomeryAb on their Montgomery forms alone; a
+// level does not depend on the transform length.
 #pragma once
 
 #include <algorithm>
@@ -44,9 +50,14 @@
 namespace LangZahlRechnen::Kern::Ntt {
 
 struct Stufe {
-    const std::uint32_t* w;   // w_{2h}^j
-    const std::uint32_t* ws;  // floor(w_{2h}^j 2^32 / p)
+    const std::uint32_t* w;   // w_{2h}^j, or w_{2h}^j 2^32 mod p (inMontgomeryForm)
+    const std::uint32_t* ws;  // floor(w_{2h}^j 2^32 / p), or null (inMontgomeryForm)
 };
+
+// Whether level h holds its factors in Montgomery's form, without companions.
+// The leaves of NttAvx2.cpp read the levels up to 32 with their companions.
+constexpr bool inMontgomeryForm(std::size_t h) { return h >= kNttMontgomeryAb; }
+static_assert(!inMontgomeryForm(32));
 
 // The levels of one prime up to half a transform length.
 struct Drehfaktoren {
@@ -58,18 +69,30 @@ template <class Ops>
 struct Schmetterling {
     using V = typename Ops::V;
 
+    // x w mod p in [0, 2p) for x < 4p: by Shoup's method with the companion
+    // ws, or (kMontgomery) with w in Montgomery's form, ws unread.
+    template <bool kMontgomery>
+    static V mal(const Ops& o, V x, V w, [[maybe_unused]] V ws) {
+        if constexpr (kMontgomery)
+            return o.montgomery(x, w);
+        else
+            return o.shoup(x, w, ws);
+    }
+
     // Forward: (u, v) -> (u + v, (u - v) w); [0, 2p) in and out.
+    template <bool kMontgomery = false>
     static void gs(const Ops& o, V& u, V& v, V w, V ws) {
         const V summe = o.add(u, v);
         const V differenz = o.add(o.sub(u, v), o.p2);
         u = o.reduziere(summe);
-        v = o.shoup(differenz, w, ws);
+        v = mal<kMontgomery>(o, differenz, w, ws);
     }
 
     // Inverse: (u, v) -> (u + v w, u - v w); [0, 4p) in and out.
+    template <bool kMontgomery = false>
     static void ct(const Ops& o, V& u, V& v, V w, V ws) {
         const V a = o.reduziere(u);
-        const V t = o.shoup(v, w, ws);
+        const V t = mal<kMontgomery>(o, v, w, ws);
         u = o.add(a, t);
         v = o.add(o.sub(a, t), o.p2);
     }
@@ -113,13 +136,10 @@ public:
     // yet in x, which then go there too.
     static void obenNullStufe(const Ops& o, std::uint32_t* x, const std::uint32_t* von, std::size_t h,
                               std::size_t j0, std::size_t j1, const Drehfaktoren& t) {
-        const Stufe& s = t.stufe(h);
-        const bool kopieren = von != x + j0;
-        for (std::size_t j = j0; j < j1; j += kLanes) {
-            const V u = o.load(von + (j - j0));
-            if (kopieren) o.store(x + j, u);
-            o.store(x + h + j, o.shoup(u, o.load(s.w + j), o.load(s.ws + j)));
-        }
+        if (inMontgomeryForm(h))
+            obenNullStufeMit<true>(o, x, von, h, j0, j1, t.stufe(h));
+        else
+            obenNullStufeMit<false>(o, x, von, h, j0, j1, t.stufe(h));
     }
 
     static void rueckwaerts(const Ops& o, std::uint32_t* x, std::size_t n, const Drehfaktoren& t) {
@@ -152,40 +172,86 @@ public:
                        std::size_t vonAbstand, std::size_t q, std::size_t j0, std::size_t j1,
                        const Drehfaktoren& t) {
         const Stufe &s1 = t.stufe(2 * q), &s2 = t.stufe(q);
+        if (inMontgomeryForm(q))
+            radix4Mit<kVorwaerts, true, true>(o, nach, nachAbstand, von, vonAbstand, q, j0, j1, s1, s2);
+        else if (inMontgomeryForm(2 * q))
+            radix4Mit<kVorwaerts, true, false>(o, nach, nachAbstand, von, vonAbstand, q, j0, j1, s1, s2);
+        else
+            radix4Mit<kVorwaerts, false, false>(o, nach, nachAbstand, von, vonAbstand, q, j0, j1, s1, s2);
+    }
+
+private:
+    // Factor j of level s and its companion, which a level in Montgomery's
+    // form does not have (then w again, unread).
+    template <bool kMontgomery>
+    static std::pair<V, V> faktor(const Ops& o, const Stufe& s, std::size_t j) {
+        const V w = o.load(s.w + j);
+        if constexpr (kMontgomery)
+            return {w, w};
+        else
+            return {w, o.load(s.ws + j)};
+    }
+
+    template <bool kMontgomery>
+    static void obenNullStufeMit(const Ops& o, std::uint32_t* x, const std::uint32_t* von, std::size_t h,
+                                 std::size_t j0, std::size_t j1, const Stufe& s) {
+        const bool kopieren = von != x + j0;
+        for (std::size_t j = j0; j < j1; j += kLanes) {
+            const V u = o.load(von + (j - j0));
+            if (kopieren) o.store(x + j, u);
+            const auto [w, ws] = faktor<kMontgomery>(o, s, j);
+            o.store(x + h + j, S::template mal<kMontgomery>(o, u, w, ws));
+        }
+    }
+
+    // radix4 with the forms of level 2q (kM1) and of level q (kM2).
+    template <bool kVorwaerts, bool kM1, bool kM2>
+    static void radix4Mit(const Ops& o, std::uint32_t* nach, std::size_t nachAbstand, const std::uint32_t* von,
+                          std::size_t vonAbstand, std::size_t q, std::size_t j0, std::size_t j1, const Stufe& s1,
+                          const Stufe& s2) {
         for (std::size_t j = j0; j < j1; j += kLanes) {
             const std::uint32_t* v = von + (j - j0);
             std::uint32_t* z = nach + (j - j0);
             V x0 = o.load(v), x1 = o.load(v + vonAbstand), x2 = o.load(v + 2 * vonAbstand),
               x3 = o.load(v + 3 * vonAbstand);
-            const V w2 = o.load(s2.w + j), w2s = o.load(s2.ws + j);
+            const auto [w2, w2s] = faktor<kM2>(o, s2, j);
+            const auto [w10, w10s] = faktor<kM1>(o, s1, j);
+            const auto [w11, w11s] = faktor<kM1>(o, s1, q + j);
             if constexpr (kVorwaerts) {
-                S::gs(o, x0, x2, o.load(s1.w + j), o.load(s1.ws + j));
-                S::gs(o, x1, x3, o.load(s1.w + q + j), o.load(s1.ws + q + j));
-                S::gs(o, x0, x1, w2, w2s);
-                S::gs(o, x2, x3, w2, w2s);
+                S::template gs<kM1>(o, x0, x2, w10, w10s);
+                S::template gs<kM1>(o, x1, x3, w11, w11s);
+                S::template gs<kM2>(o, x0, x1, w2, w2s);
+                S::template gs<kM2>(o, x2, x3, w2, w2s);
             } else {
-                S::ct(o, x0, x1, w2, w2s);
-                S::ct(o, x2, x3, w2, w2s);
-                S::ct(o, x0, x2, o.load(s1.w + j), o.load(s1.ws + j));
-                S::ct(o, x1, x3, o.load(s1.w + q + j), o.load(s1.ws + q + j));
+                S::template ct<kM2>(o, x0, x1, w2, w2s);
+                S::template ct<kM2>(o, x2, x3, w2, w2s);
+                S::template ct<kM1>(o, x0, x2, w10, w10s);
+                S::template ct<kM1>(o, x1, x3, w11, w11s);
             }
             o.store(z, x0), o.store(z + nachAbstand, x1), o.store(z + 2 * nachAbstand, x2),
                 o.store(z + 3 * nachAbstand, x3);
         }
     }
 
-private:
     // One stage of half width h on a block of 2h: Gentleman-Sande butterflies
     // forward, Cooley-Tukey ones for the inverse.
     template <bool kVorwaerts>
     static void radix2(const Ops& o, std::uint32_t* x, std::size_t h, const Drehfaktoren& t) {
-        const Stufe& s = t.stufe(h);
+        if (inMontgomeryForm(h))
+            radix2Mit<kVorwaerts, true>(o, x, h, t.stufe(h));
+        else
+            radix2Mit<kVorwaerts, false>(o, x, h, t.stufe(h));
+    }
+
+    template <bool kVorwaerts, bool kMontgomery>
+    static void radix2Mit(const Ops& o, std::uint32_t* x, std::size_t h, const Stufe& s) {
         for (std::size_t j = 0; j < h; j += kLanes) {
             V u = o.load(x + j), v = o.load(x + j + h);
+            const auto [w, ws] = faktor<kMontgomery>(o, s, j);
             if constexpr (kVorwaerts)
-                S::gs(o, u, v, o.load(s.w + j), o.load(s.ws + j));
+                S::template gs<kMontgomery>(o, u, v, w, ws);
             else
-                S::ct(o, u, v, o.load(s.w + j), o.load(s.ws + j));
+                S::template ct<kMontgomery>(o, u, v, w, ws);
             o.store(x + j, u), o.store(x + j + h, v);
         }
     }

@@ -89,6 +89,13 @@ inline constexpr std::size_t kNttVerbundenJeFaden = 2;
 //   kernel-bench --benchmark_filter='BM_TransformEinFaden', against the recursion at every length
 inline constexpr std::size_t kNttPaesseAb = std::size_t{1} << 22;
 
+// The twiddle factors of the levels from this half width on are kept in
+// Montgomery's form alone, one word each rather than a factor and Shoup's
+// companion, and multiplied by Montgomery's reduction, which takes more
+// products; the stages that read them go over memory (NttTransformation.hpp).
+//   kernel-bench --benchmark_filter='BM_TransformEinFaden', against Shoup's factors at every level
+inline constexpr std::size_t kNttMontgomeryAb = std::size_t{1} << 20;
+
 // The passes over memory split a row into blocks of at most this many values,
 // which one thread then transforms whole in its core's cache (NttPaesse.cpp).
 //   kernel-bench --benchmark_filter='BM_TransformQuadratFaeden/4194304/(8|0)/'

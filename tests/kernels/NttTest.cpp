@@ -1,7 +1,8 @@
 // The transform product on its own: both instruction sets against GMP and
 // against each other, on power-of-two lengths and on lengths of several rows
 // (c 2^k, c odd), the products that wrap around modulo B^L - 1, and the
-// lengths at the limit of the primes, where the coefficients are largest.
+// lengths at the limit of the primes, where the coefficients are largest;
+// and the twiddle tables against their definition.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +14,8 @@
 #include "KernTestHilfe.hpp"
 #include "Multiplikation.hpp"
 #include "Ntt.hpp"
+#include "NttPlan.hpp"
+#include "NttTransformation.hpp"
 
 namespace LangZahlRechnen::Kern::Test {
 namespace {
@@ -25,6 +28,43 @@ mpz_class rest(const mpz_class& x, const mpz_class& m) {
     mpz_class r;
     mpz_mod(r.get_mpz_t(), x.get_mpz_t(), m.get_mpz_t());
     return r;
+}
+
+// Factor j of level h is w^j for w = einheitswurzel(2h), a primitive 2h-th
+// root of unity (w^h = -1), as GMP's powers give it: w^j with Shoup's
+// companion floor(w^j 2^32 / p) below kNttMontgomeryAb, w^j 2^32 mod p alone
+// from there on, for the three primes up to two levels past the change of
+// form. Every factor of the short levels, a spread of the long ones'.
+TEST(Ntt, DrehfaktorenWieDefiniert) {
+    const std::size_t laenge = 8 * kNttMontgomeryAb;
+    for (std::size_t prim = 0; prim < 3; ++prim) {
+        const Ntt::Primzahl& q = Ntt::kPrimzahlen[prim];
+        const mpz_class p = q.p;
+        const Ntt::Drehfaktoren& tafel = Ntt::drehfaktoren(prim, laenge);
+        for (std::size_t h = 1; h <= laenge / 2; h *= 2) {
+            SCOPED_TRACE("prime " + std::to_string(prim) + ", level " + std::to_string(h));
+            const Ntt::Stufe& s = tafel.stufe(h);
+            const bool montgomery = Ntt::inMontgomeryForm(h);
+            ASSERT_EQ(s.ws == nullptr, montgomery);
+            const mpz_class w = q.einheitswurzel(2 * h);
+            mpz_class wj;
+            mpz_powm_ui(wj.get_mpz_t(), w.get_mpz_t(), h, p.get_mpz_t());
+            EXPECT_EQ(wj, p - 1) << "w^h = -1";
+            std::vector<std::size_t> stellen;
+            for (std::size_t j = 0; j < h; j += h <= 4096 ? 1 : 97) stellen.push_back(j);
+            stellen.push_back(h - 1);
+            for (const std::size_t j : stellen) {
+                mpz_powm_ui(wj.get_mpz_t(), w.get_mpz_t(), j, p.get_mpz_t());
+                const mpz_class oben = wj << 32;
+                if (montgomery) {
+                    ASSERT_EQ(s.w[j], mpz_class(oben % p).get_ui()) << j;
+                } else {
+                    ASSERT_EQ(s.w[j], wj.get_ui()) << j;
+                    ASSERT_EQ(s.ws[j], mpz_class(oben / p).get_ui()) << j;
+                }
+            }
+        }
+    }
 }
 
 TEST(Ntt, BeideRechenwerkeExaktUndGleich) {
