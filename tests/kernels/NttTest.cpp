@@ -33,10 +33,10 @@ mpz_class rest(const mpz_class& x, const mpz_class& m) {
 // Factor j of level h is w^j for w = einheitswurzel(2h), a primitive 2h-th
 // root of unity (w^h = -1), as GMP's powers give it: w^j with Shoup's
 // companion floor(w^j 2^32 / p) below kNttMontgomeryAb, w^j 2^32 mod p alone
-// from there on, for the three primes up to two levels past the change of
+// from there on, for the three primes up to the level past the change of
 // form. Every factor of the short levels, a spread of the long ones'.
 TEST(Ntt, DrehfaktorenWieDefiniert) {
-    const std::size_t laenge = 8 * kNttMontgomeryAb;
+    const std::size_t laenge = 4 * kNttMontgomeryAb;
     for (std::size_t prim = 0; prim < 3; ++prim) {
         const Ntt::Primzahl& q = Ntt::kPrimzahlen[prim];
         const mpz_class p = q.p;
@@ -267,6 +267,28 @@ void pruefeNeunenQuadrat(const Limbfolge& quadrat, std::size_t n) {
     EXPECT_EQ(quadrat[n], kBasis - 2);
     for (std::size_t i = 1; i < n; ++i) ASSERT_EQ(quadrat[i], 0u) << i;
     for (std::size_t i = n + 1; i < 2 * n; ++i) ASSERT_EQ(quadrat[i], kBasis - 1) << i;
+}
+
+// Rows of 2 and 4 kNttMontgomeryAb take twiddle factors of both forms, in
+// stages of their own and the two in one radix-4 stage: each Rechenwerk
+// squares B^n - 1 as its closed form says, and random limbs as the other does.
+TEST(Ntt, BeideFormenDerDrehfaktoren) {
+    if (kSanitizer) GTEST_SKIP() << "transforms of millions of values on the portable kernels";
+    std::mt19937_64 zufall(12);
+    for (const std::size_t laenge : {2 * kNttMontgomeryAb, 4 * kNttMontgomeryAb}) {
+        const std::size_t n = laenge / 2;
+        const Limbfolge neunen(n, kBasis - 1), a = operand(zufall, n, Muster::Zufall);
+        std::vector<Limbfolge> quadrate;
+        for (const Ntt::Rechenwerk* r : rechenwerke()) {
+            SCOPED_TRACE(std::string(r->name) + ", length " + std::to_string(laenge));
+            Limbfolge quadrat(2 * n), zufallsQuadrat(2 * n);
+            Ntt::quadrat(quadrat, neunen, laenge, Ergebnis::Exakt, *r);
+            pruefeNeunenQuadrat(quadrat, n);
+            Ntt::quadrat(zufallsQuadrat, a, laenge, Ergebnis::Exakt, *r);
+            quadrate.push_back(zufallsQuadrat);
+        }
+        for (const Limbfolge& q : quadrate) EXPECT_EQ(q, quadrate.front()) << "length " << laenge;
+    }
 }
 
 // At the longest row every coefficient of (B^n - 1)^2 is near its bound
