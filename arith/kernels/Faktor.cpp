@@ -99,6 +99,11 @@ void multipliziereZyklisch(std::span<Limb> r, Faktor& x, Faktor& y) {
         fuelle(r.subspan(n), 0);
         return;
     }
+    if (laenge > Ntt::kMaxLaenge && laenge % 2 == 0) {  // past the transform: no full product held
+        multipliziereKaratsubaZyklisch(r, x.x_, y.x_);
+        Faktor::verwendet(x, y);
+        return;
+    }
     Zahl voll(n);
     multipliziere(voll, x, y);
     const Zahl rest = falte(voll, laenge);
@@ -106,7 +111,8 @@ void multipliziereZyklisch(std::span<Limb> r, Faktor& x, Faktor& y) {
 }
 
 std::size_t zyklischeLaenge(std::size_t n) {
-    return transformLohnt(n, true) && n <= Ntt::kMaxLaenge ? Ntt::laengeFuer(n) : n;
+    if (!transformLohnt(n, true)) return n;
+    return n <= Ntt::kMaxLaenge ? Ntt::laengeFuer(n) : n + n % 2;
 }
 
 }  // namespace LangZahlRechnen::Kern

@@ -52,7 +52,8 @@ private:
 };
 
 // A modulus length N >= n for multipliziereZyklisch with factors of about n limbs: a
-// transform length where the transform pays, else n itself.
+// transform length where the transform pays, past the longest transform the
+// even one of n and n + 1 (Karatsuba's split modulo B^N - 1), else n itself.
 std::size_t zyklischeLaenge(std::size_t n);
 
 }  // namespace LangZahlRechnen::Kern

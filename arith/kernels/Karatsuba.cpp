@@ -3,6 +3,15 @@
 // z1 = (a0 + a1)(b0 + b1) - z0 - z2 = a0 b1 + a1 b0 >= 0: three half-size
 // products instead of four (A. Karatsuba and Yu. Ofman, Multiplication of
 // multidigit numbers on automata, Soviet Physics Doklady 7, 1963).
+//
+// The sums a0 + a1 and b0 + b1 stand in r until their product is formed, so
+// that a level holds beside r only that product, about half of r.
+//
+// Modulo B^2h - 1, where B^2h = 1, the same three products give
+// a b = p + (q - p) B^h with p = z0 + z2 and q = (a0 + a1)(b0 + b1), and as
+// B^-h = B^h there, a b = B^h q + (1 - B^h) z0 + (1 - B^h) z2: q, then z0 and
+// z2 each in turn go into the residue as they are formed, and nothing of the
+// full product's 4h limbs is ever held.
 #include <algorithm>
 #include <cassert>
 
@@ -29,6 +38,35 @@ void mitteEinsetzen(std::span<Limb> r, std::size_t h, std::span<Limb> m, std::sp
     addiere(ziel, m.first(std::min(m.size(), ziel.size())));
 }
 
+// r := r + x B^v modulo B^n - 1, n = r.size() > v, x.size() <= n: x's limbs
+// rotated by v, added with end-around carry. r + x B^v < 2 B^n as limbs, so
+// a carry out of the top comes once and its 1 at the bottom carries no more.
+void addiereRest(std::span<Limb> r, std::span<const Limb> x, std::size_t v) {
+    const std::size_t n = r.size(), unten = std::min(x.size(), n - v);
+    Limb c = addiere(r.subspan(v), x.first(unten));
+    c += addiere(r, x.subspan(unten));
+    const Limb eins[] = {1};
+    if (c != 0) addiere(r, eins);
+}
+
+// r := r - x B^v modulo B^n - 1, as addiereRest: a borrow out of the top is
+// worth -B^n = -1 - (B^n - 1), and the difference it leaves is at least 1.
+void subtrahiereRest(std::span<Limb> r, std::span<const Limb> x, std::size_t v) {
+    const std::size_t n = r.size(), unten = std::min(x.size(), n - v);
+    Limb c = subtrahiere(r.subspan(v), x.first(unten));
+    c += subtrahiere(r, x.subspan(unten));
+    const Limb eins[] = {1};
+    if (c != 0) subtrahiere(r, eins);
+}
+
+// The low h limbs of x0 + x1 (x0 = x.first(h)) into s, h = s.size(); returns the carry.
+Limb halbeSumme(std::span<Limb> s, std::span<const Limb> x) {
+    const std::size_t h = s.size(), n0 = std::min(h, x.size());
+    std::copy_n(x.begin(), n0, s.begin());
+    std::fill(s.begin() + static_cast<std::ptrdiff_t>(n0), s.end(), 0);
+    return addiere(s, x.subspan(n0));
+}
+
 }  // namespace
 
 void multipliziereKaratsuba(std::span<Limb> r, std::span<const Limb> a, std::span<const Limb> b) {
@@ -36,16 +74,18 @@ void multipliziereKaratsuba(std::span<Limb> r, std::span<const Limb> a, std::spa
     assert(getrennt(r, a) && getrennt(r, b));
     const std::size_t h = a.size() / 2;  // b.size() > h, so b1 is not empty
     const auto a0 = a.first(h), a1 = a.subspan(h), b0 = b.first(h), b1 = b.subspan(h);
+    const std::size_t na = a1.size() + 1, nb = std::max(b0.size(), b1.size()) + 1;
+    assert(na + nb <= r.size());
+    Zahl m(na + nb);
+    {
+        const std::span<Limb> sa = r.first(na), sb = r.subspan(na, nb);
+        summe(sa, a0, a1);
+        summe(sb, b0, b1);
+        multipliziere(m, sa, sb);
+    }
     const std::span<Limb> z0 = r.first(2 * h), z2 = r.subspan(2 * h);
     multipliziere(z0, a0, b0);
     multipliziere(z2, a1, b1);
-    const std::size_t na = a1.size() + 1, nb = std::max(b0.size(), b1.size()) + 1;
-    Zahl platz(2 * (na + nb));  // s_a, s_b and their product
-    const std::span<Limb> sa = std::span<Limb>(platz).first(na), sb = std::span<Limb>(platz).subspan(na, nb),
-                          m = std::span<Limb>(platz).subspan(na + nb);
-    summe(sa, a0, a1);
-    summe(sb, b0, b1);
-    multipliziere(m, sa, sb);
     mitteEinsetzen(r, h, m, z0, z2);
 }
 
@@ -53,15 +93,53 @@ void quadriereKaratsuba(std::span<Limb> r, std::span<const Limb> a) {
     assert(a.size() >= 2 && r.size() == 2 * a.size() && getrennt(r, a));
     const std::size_t h = a.size() / 2;
     const auto a0 = a.first(h), a1 = a.subspan(h);
+    const std::size_t ns = a1.size() + 1;
+    Zahl m(2 * ns);
+    {
+        const std::span<Limb> s = r.first(ns);
+        summe(s, a0, a1);
+        quadriere(m, s);
+    }
     const std::span<Limb> z0 = r.first(2 * h), z2 = r.subspan(2 * h);
     quadriere(z0, a0);
     quadriere(z2, a1);
-    const std::size_t ns = a1.size() + 1;
-    Zahl platz(3 * ns);  // s = a0 + a1 and its square
-    const std::span<Limb> s = std::span<Limb>(platz).first(ns), m = std::span<Limb>(platz).subspan(ns);
-    summe(s, a0, a1);
-    quadriere(m, s);
     mitteEinsetzen(r, h, m, z0, z2);
+}
+
+void multipliziereKaratsubaZyklisch(std::span<Limb> r, std::span<const Limb> a, std::span<const Limb> b) {
+    const std::size_t n = r.size(), h = n / 2;
+    const bool quadrat = a.data() == b.data() && a.size() == b.size();
+    assert(n >= 2 && n % 2 == 0 && a.size() <= n && b.size() <= n && getrennt(r, a) && getrennt(r, b));
+    Zahl platz(n);  // the halves' sums, then z0, then z2
+    const std::span<Limb> sa = std::span<Limb>(platz).first(h), sb = std::span<Limb>(platz).subspan(h);
+    const Limb ca = halbeSumme(sa, a);
+    const Limb cb = quadrat ? ca : halbeSumme(sb, b);
+    // q = (sa + ca B^h)(sb + cb B^h) = sa sb + (ca sb + cb sa) B^h + ca cb B^2h.
+    if (quadrat) {
+        quadriere(r, sa);
+    } else {
+        multipliziere(r, sa, sb);
+    }
+    if (ca != 0) addiereRest(r, quadrat ? sa : sb, h);
+    if (cb != 0) addiereRest(r, sa, h);
+    if (ca != 0 && cb != 0) {
+        const Limb eins[] = {1};
+        addiereRest(r, eins, 0);
+    }
+    std::swap_ranges(r.begin(), r.begin() + static_cast<std::ptrdiff_t>(h), r.begin() + static_cast<std::ptrdiff_t>(h));
+    for (const std::size_t von : {std::size_t{0}, h}) {  // z0, then z2
+        const auto x = a.subspan(std::min(von, a.size())).first(std::min(h, a.size() - std::min(von, a.size())));
+        const auto y = b.subspan(std::min(von, b.size())).first(std::min(h, b.size() - std::min(von, b.size())));
+        if (x.empty() || y.empty()) continue;
+        const std::span<Limb> z = std::span<Limb>(platz).first(x.size() + y.size());
+        if (quadrat) {
+            quadriere(z, x);
+        } else {
+            multipliziere(z, x, y);
+        }
+        addiereRest(r, z, 0);
+        subtrahiereRest(r, z, h);
+    }
 }
 
 }  // namespace LangZahlRechnen::Kern

@@ -22,6 +22,10 @@ void quadriereSchule(std::span<Limb> r, std::span<const Limb> a);
 // multipliziere (quadriere). Needs a.size() >= b.size() > a.size() / 2.
 void multipliziereKaratsuba(std::span<Limb> r, std::span<const Limb> a, std::span<const Limb> b);
 void quadriereKaratsuba(std::span<Limb> r, std::span<const Limb> a);
+// r := a b mod (B^N - 1), N = r.size() even, a.size(), b.size() <= N; a
+// square when a and b are one span. The result may be B^N - 1 for 0. Holds
+// N limbs beside r and the three half-size products' own.
+void multipliziereKaratsubaZyklisch(std::span<Limb> r, std::span<const Limb> a, std::span<const Limb> b);
 
 // Whether the transform pays for a product whose shorter factor has `kuerzer`
 // limbs, a square if quadrat (Schwellen.hpp).

@@ -136,6 +136,42 @@ TEST(Quadriere, KleinsteFaelleExakt) {
     EXPECT_EQ(out2, (Limbfolge{0, 0}));
 }
 
+// Karatsuba's split modulo B^N - 1 against GMP's full product reduced: the
+// halves' sums with and without a carry (every limb B - 1), factors shorter
+// than a half (an empty upper half) and of all N limbs, N = B^N - 1's
+// multiple (the residue 0, which may come as B^N - 1), and half-size
+// products on each side of the Karatsuba and the transform thresholds.
+TEST(MultipliziereZyklisch, KaratsubaModuloBHochNMinus1) {
+    struct Fall {
+        std::size_t n, a, b;
+    };
+    const Fall faelle[] = {
+        {2, 1, 1},
+        {2, 2, 2},
+        {4, 3, 1},
+        {10, 10, 4},
+        {2 * kKaratsubaSchwelle, 2 * kKaratsubaSchwelle, 2 * kKaratsubaSchwelle - 1},
+        {2 * kKaratsubaSchwelle + 2, kKaratsubaSchwelle / 2, 2 * kKaratsubaSchwelle + 2},
+        {2 * kNttSchwelle + 6, 2 * kNttSchwelle + 5, 2 * kNttSchwelle + 6},
+        {3000, 3000, 2999},
+        {3002, 1400, 1600},
+    };
+    std::mt19937_64 zufall(13);
+    for (const Fall f : faelle) {
+        mpz_class modul = Orakel::potenzVonB(f.n);
+        modul -= 1;
+        const auto rest = [&modul](const mpz_class& x) -> mpz_class { return x % modul; };
+        for (const Muster m : kMuster) {
+            const Limbfolge a = operand(zufall, f.a, m), b = operand(zufall, f.b, m);
+            Limbfolge produkt(f.n), quadrat(f.n);
+            multipliziereKaratsubaZyklisch(produkt, a, b);
+            multipliziereKaratsubaZyklisch(quadrat, a, a);
+            ASSERT_EQ(rest(wert(produkt)), rest(gmpProdukt(a, b))) << f.n << ": " << f.a << " x " << f.b;
+            ASSERT_EQ(rest(wert(quadrat)), rest(gmpProdukt(a, a))) << f.n << ": " << f.a << " squared";
+        }
+    }
+}
+
 TEST(MultipliziereUndQuadriere, GrosseOperanden) {
     std::mt19937_64 zufall(4);
     for (const Muster m : {Muster::Zufall, Muster::AlleNeunen}) {
