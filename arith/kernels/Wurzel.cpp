@@ -60,6 +60,7 @@
 
 #include "Faktor.hpp"
 #include "Linearzeit.hpp"
+#include "Multiplikation.hpp"
 #include "Ntt.hpp"
 #include "Schwellen.hpp"
 #include "Wurzelanteil.hpp"
@@ -352,14 +353,32 @@ std::size_t groessterSchrittBytes(std::size_t k) {
     return k >= kNttSchwelle ? 3 * Ntt::spektrumBytes(std::min(k, Ntt::kMaxLaenge)) : 0;
 }
 
+// What quadriere of n limbs holds beside its operand and its square, and the
+// transform length of its squares (0 for none): by transform one spectrum;
+// Karatsuba's level (Karatsuba.cpp) the square of the halves' sum, 2 (n - n/2
+// + 1) limbs, while the square of that sum, its largest half-size square, is
+// formed.
+struct Quadratbedarf {
+    std::size_t bytes, laenge;
+};
+Quadratbedarf quadratBedarf(std::size_t n) noexcept {
+    if (mitTransform(n, n, true)) return {Ntt::spektrumBytes(2 * n - 1), Ntt::laengeFuer(2 * n - 1)};
+    if (n < kKaratsubaQuadratSchwelle) return {0, 0};
+    const std::size_t summe = n - n / 2 + 1;
+    const Quadratbedarf innen = quadratBedarf(summe);
+    return {2 * summe * sizeof(Limb) + innen.bytes, innen.laenge};
+}
+
 }  // namespace
 
 // The peak that every root with its remainder reaches is the final
 // correction's square of s (k + 1 limbs) modulo B^n - 1, with
 // n = zyklischeLaenge(k + 1): one spectrum of length n, which takes the
 // inverse transform too, and the square, while s is held, and the tables of
-// the transform's rows; below or beyond the transform, the full square of
-// 2k + 2 limbs takes the spectrum's place. The outputs come after it, when
+// the transform's rows; past the longest transform, Karatsuba's split modulo
+// B^n - 1 takes the spectrum's place, n limbs and the square of n/2 limbs,
+// with the tables of that square's transform; below the transform, the full
+// square of 2k + 2 limbs. The outputs come after it, when
 // s, the remainder (n limbs) and they are held, less than that. The steps
 // before it hold more only where a value is long: Karp and Markstein's
 // product y sigma, at the length of the root, costs 4/3 of a spectrum beside
@@ -371,9 +390,14 @@ Wurzelbedarf wurzelbedarf(std::size_t k) noexcept {
     const std::size_t n = zyklischeLaenge(k + 1);
     const bool transformiert =
         k + 1 >= kNttQuadratSchwelle && n <= Ntt::kMaxLaenge && Ntt::laengeFuer(n) == n;
-    const std::size_t statt = transformiert ? Ntt::spektrumBytes(n) : 2 * (k + 1) * sizeof(Limb);
-    return {statt + (n + (k + 1)) * sizeof(Limb), groessterSchrittBytes(k),
-            transformiert ? Ntt::neueTafelBytes(n) : 0};
+    const Quadratbedarf haelfte = n > Ntt::kMaxLaenge ? quadratBedarf(n / 2) : Quadratbedarf{0, 0};
+    const std::size_t statt = transformiert     ? Ntt::spektrumBytes(n)
+                              : haelfte.laenge ? n * sizeof(Limb) + haelfte.bytes
+                                               : 2 * (k + 1) * sizeof(Limb);
+    const std::size_t tafeln = transformiert     ? Ntt::neueTafelBytes(n)
+                               : haelfte.laenge ? Ntt::neueTafelBytes(haelfte.laenge)
+                                                : 0;
+    return {statt + (n + (k + 1)) * sizeof(Limb), groessterSchrittBytes(k), tafeln};
 }
 
 void radiziere(std::span<const Limb> a, std::size_t unten, const Ziel& wurzelZiel, const Ziel& restZiel,

@@ -10,6 +10,7 @@
 #include "Groessen.hpp"
 #include "KernTestHilfe.hpp"
 #include "Multiplikation.hpp"
+#include "Ntt.hpp"
 #include "Vorrat.hpp"
 
 namespace LangZahlRechnen::Kern::Test {
@@ -265,6 +266,27 @@ TEST(Radiziere, AnteileSteigenBisEins) {
 }
 
 // The real work: floor(sqrt(2 * 10^1999998)), and a random radicand as long.
+// The need the run is told across the longest transform, where the final
+// square goes from the transform to Karatsuba's split modulo B^n - 1: as the
+// split holds about what the spectrum held, the need goes on at its level
+// rather than falling to the full square's. At 3 * 10^9 places of sqrt 2 it
+// lies just below the peak the run was measured to reach, 7,547,584 KiB of
+// resident memory on 15 threads: below it, so that no run that fits is
+// refused, and close to it, so that one that cannot fit is refused rather
+// than killed.
+TEST(Wurzelbedarf, ZaehltDieQuadrateUeberDieLaengsteTransformationHinaus) {
+    const auto bedarf = [](std::size_t k) {
+        const Wurzelbedarf b = wurzelbedarf(k);
+        return b.bloecke + b.tafeln;
+    };
+    const std::size_t davor = bedarf(Ntt::kMaxLaenge - 41);
+    for (std::size_t k = Ntt::kMaxLaenge - 40; k <= Ntt::kMaxLaenge + 40; ++k)
+        EXPECT_GE(bedarf(k), davor / 100 * 99) << k << " limbs";
+    const std::size_t k = 3'000'000'000 / 9 + 1, gemessen = std::size_t{7'547'584} * 1024;
+    EXPECT_LE(bedarf(k), gemessen);
+    EXPECT_GE(bedarf(k), gemessen / 100 * 85);
+}
+
 TEST(Radiziere, GrosseRadikanden) {
     const mpz_class zwei = 2 * Orakel::potenzVonB(kGross - 1);
     std::mt19937_64 zufall(8);
