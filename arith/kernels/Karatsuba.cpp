@@ -9,11 +9,13 @@
 //
 // Modulo B^2h - 1, where B^2h = 1, the same three products give
 // a b = p + (q - p) B^h with p = z0 + z2 and q = (a0 + a1)(b0 + b1), and as
-// B^-h = B^h there, a b = B^h q + (1 - B^h) z0 + (1 - B^h) z2: q, then z0 and
-// z2 each in turn go into the residue as they are formed, and nothing of the
-// full product's 4h limbs is ever held.
+// B^-h = B^h there, a b = B^h q + (1 - B^h) z0 + (1 - B^h) z2: q is formed
+// in the residue's limbs, and z0 and z2, split once more, go into it a
+// quarter-size product at a time, so that nothing of the full product's 4h
+// limbs is ever held, nor z0 or z2 whole.
 #include <algorithm>
 #include <cassert>
+#include <vector>
 
 #include "Linearzeit.hpp"
 #include "Multiplikation.hpp"
@@ -38,25 +40,65 @@ void mitteEinsetzen(std::span<Limb> r, std::size_t h, std::span<Limb> m, std::sp
     addiere(ziel, m.first(std::min(m.size(), ziel.size())));
 }
 
-// r := r + x B^v modulo B^n - 1, n = r.size() > v, x.size() <= n: x's limbs
-// rotated by v, added with end-around carry. r + x B^v < 2 B^n as limbs, so
-// a carry out of the top comes once and its 1 at the bottom carries no more.
-void addiereRest(std::span<Limb> r, std::span<const Limb> x, std::size_t v) {
-    const std::size_t n = r.size(), unten = std::min(x.size(), n - v);
-    Limb c = addiere(r.subspan(v), x.first(unten));
-    c += addiere(r, x.subspan(unten));
+// r := r + x B^v modulo B^n - 1 (minus: r - x B^v), n = r.size() > v: x's
+// n-limb pieces rotated by v, each added with end-around carry. r + a
+// piece's value times B^v < 2 B^n as limbs, so a carry out of the top comes
+// once a piece and its 1 at the bottom carries no more; a borrow is worth
+// -B^n = -1 - (B^n - 1), and the difference it leaves is at least 1.
+void nimmAuf(std::span<Limb> r, std::span<const Limb> x, std::size_t v, bool minus = false) {
+    const auto rechne = minus ? &subtrahiere : &addiere;
+    const std::size_t n = r.size();
     const Limb eins[] = {1};
-    if (c != 0) addiere(r, eins);
+    for (std::size_t von = 0; von < x.size(); von += n) {
+        const auto stueck = x.subspan(von, std::min(n, x.size() - von));
+        const std::size_t w = (v + von) % n, unten = std::min(stueck.size(), n - w);
+        Limb c = rechne(r.subspan(w), stueck.first(unten));
+        c += rechne(r, stueck.subspan(unten));
+        if (c != 0) rechne(r, std::span<const Limb>(eins));
+    }
 }
 
-// r := r - x B^v modulo B^n - 1, as addiereRest: a borrow out of the top is
-// worth -B^n = -1 - (B^n - 1), and the difference it leaves is at least 1.
-void subtrahiereRest(std::span<Limb> r, std::span<const Limb> x, std::size_t v) {
-    const std::size_t n = r.size(), unten = std::min(x.size(), n - v);
-    Limb c = subtrahiere(r.subspan(v), x.first(unten));
-    c += subtrahiere(r, x.subspan(unten));
-    const Limb eins[] = {1};
-    if (c != 0) subtrahiere(r, eins);
+// A term +-B^e of the factor a product takes into a residue.
+struct Glied {
+    std::size_t e;
+    bool minus;
+};
+
+// r := r + t a b modulo B^n - 1, t the sum of the glieder and a, b one span
+// for a square. With stufen > 0 by Karatsuba's split at g limbs, where
+// a b = a0 b0 (1 - B^g) + a1 b1 (B^2g - B^g) + (a0 + a1)(b0 + b1) B^g, each
+// product with its own terms: only the one product formed at a time and the
+// halves' sums are held, never a b itself.
+void sammle(std::span<Limb> r, std::span<const Limb> a, std::span<const Limb> b,
+            std::span<const Glied> glieder, unsigned stufen) {
+    if (a.empty() || b.empty()) return;
+    const bool quadrat = a.data() == b.data() && a.size() == b.size();
+    if (stufen == 0) {
+        Zahl z(a.size() + b.size());
+        if (quadrat) {
+            quadriere(z, a);
+        } else {
+            multipliziere(z, a, b);
+        }
+        for (const Glied& t : glieder) nimmAuf(r, z, t.e, t.minus);
+        return;
+    }
+    const std::size_t n = r.size(), g = (std::max(a.size(), b.size()) + 1) / 2;
+    const auto unten = [g](std::span<const Limb> x) { return x.first(std::min(g, x.size())); };
+    const auto oben = [g](std::span<const Limb> x) { return x.subspan(std::min(g, x.size())); };
+    std::vector<Glied> tiefe, hohe, mitte;
+    for (const Glied& t : glieder) {
+        tiefe.insert(tiefe.end(), {t, {(t.e + g) % n, !t.minus}});
+        hohe.insert(hohe.end(), {{(t.e + 2 * g) % n, t.minus}, {(t.e + g) % n, !t.minus}});
+        mitte.push_back({(t.e + g) % n, t.minus});
+    }
+    sammle(r, unten(a), unten(b), tiefe, stufen - 1);
+    sammle(r, oben(a), oben(b), hohe, stufen - 1);
+    Zahl platz(quadrat ? g + 1 : 2 * (g + 1));
+    const std::span<Limb> sa = std::span<Limb>(platz).first(g + 1), sb = std::span<Limb>(platz).last(g + 1);
+    summe(sa, unten(a), oben(a));
+    if (!quadrat) summe(sb, unten(b), oben(b));
+    sammle(r, sa, quadrat ? sa : sb, mitte, stufen - 1);
 }
 
 // The low h limbs of x0 + x1 (x0 = x.first(h)) into s, h = s.size(); returns the carry.
@@ -110,36 +152,32 @@ void multipliziereKaratsubaZyklisch(std::span<Limb> r, std::span<const Limb> a, 
     const std::size_t n = r.size(), h = n / 2;
     const bool quadrat = a.data() == b.data() && a.size() == b.size();
     assert(n >= 2 && n % 2 == 0 && a.size() <= n && b.size() <= n && getrennt(r, a) && getrennt(r, b));
-    Zahl platz(n);  // the halves' sums, then z0, then z2
-    const std::span<Limb> sa = std::span<Limb>(platz).first(h), sb = std::span<Limb>(platz).subspan(h);
-    const Limb ca = halbeSumme(sa, a);
-    const Limb cb = quadrat ? ca : halbeSumme(sb, b);
-    // q = (sa + ca B^h)(sb + cb B^h) = sa sb + (ca sb + cb sa) B^h + ca cb B^2h.
-    if (quadrat) {
-        quadriere(r, sa);
-    } else {
-        multipliziere(r, sa, sb);
-    }
-    if (ca != 0) addiereRest(r, quadrat ? sa : sb, h);
-    if (cb != 0) addiereRest(r, sa, h);
-    if (ca != 0 && cb != 0) {
-        const Limb eins[] = {1};
-        addiereRest(r, eins, 0);
-    }
-    std::swap_ranges(r.begin(), r.begin() + static_cast<std::ptrdiff_t>(h), r.begin() + static_cast<std::ptrdiff_t>(h));
-    for (const std::size_t von : {std::size_t{0}, h}) {  // z0, then z2
-        const auto x = a.subspan(std::min(von, a.size())).first(std::min(h, a.size() - std::min(von, a.size())));
-        const auto y = b.subspan(std::min(von, b.size())).first(std::min(h, b.size() - std::min(von, b.size())));
-        if (x.empty() || y.empty()) continue;
-        const std::span<Limb> z = std::span<Limb>(platz).first(x.size() + y.size());
+    {
+        Zahl platz(quadrat ? h : n);  // the halves' sums
+        const std::span<Limb> sa = std::span<Limb>(platz).first(h), sb = std::span<Limb>(platz).last(h);
+        const Limb ca = halbeSumme(sa, a);
+        const Limb cb = quadrat ? ca : halbeSumme(sb, b);
+        // q = (sa + ca B^h)(sb + cb B^h) = sa sb + (ca sb + cb sa) B^h + ca cb B^2h.
         if (quadrat) {
-            quadriere(z, x);
+            quadriere(r, sa);
         } else {
-            multipliziere(z, x, y);
+            multipliziere(r, sa, sb);
         }
-        addiereRest(r, z, 0);
-        subtrahiereRest(r, z, h);
+        if (ca != 0) nimmAuf(r, quadrat ? sa : sb, h);
+        if (cb != 0) nimmAuf(r, sa, h);
+        if (ca != 0 && cb != 0) {
+            const Limb eins[] = {1};
+            nimmAuf(r, eins, 0);
+        }
     }
+    std::swap_ranges(r.begin(), r.begin() + static_cast<std::ptrdiff_t>(h),
+                     r.begin() + static_cast<std::ptrdiff_t>(h));
+    // z0 = a0 b0 and z2 = a1 b1, each with 1 - B^h, a level further split.
+    const Glied glieder[] = {{0, false}, {h, true}};
+    const auto unten = [h](std::span<const Limb> x) { return x.first(std::min(h, x.size())); };
+    const auto oben = [h](std::span<const Limb> x) { return x.subspan(std::min(h, x.size())); };
+    sammle(r, unten(a), unten(b), glieder, 1);
+    sammle(r, oben(a), oben(b), glieder, 1);
 }
 
 }  // namespace LangZahlRechnen::Kern

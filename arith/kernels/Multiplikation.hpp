@@ -24,7 +24,8 @@ void multipliziereKaratsuba(std::span<Limb> r, std::span<const Limb> a, std::spa
 void quadriereKaratsuba(std::span<Limb> r, std::span<const Limb> a);
 // r := a b mod (B^N - 1), N = r.size() even, a.size(), b.size() <= N; a
 // square when a and b are one span. The result may be B^N - 1 for 0. Holds
-// N limbs beside r and the three half-size products' own.
+// beside r the halves' sums (N/2 limbs for a square, N for a product), then
+// one quarter-size product of about N/2 limbs and its factors' sums.
 void multipliziereKaratsubaZyklisch(std::span<Limb> r, std::span<const Limb> a, std::span<const Limb> b);
 
 // Whether the transform pays for a product whose shorter factor has `kuerzer`

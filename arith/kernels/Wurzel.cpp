@@ -369,6 +369,17 @@ Quadratbedarf quadratBedarf(std::size_t n) noexcept {
     return {2 * summe * sizeof(Limb) + innen.bytes, innen.laenge};
 }
 
+// What a square modulo B^n - 1 past the longest transform holds beside its
+// operand and its residue (multipliziereKaratsubaZyklisch): the halves' sum,
+// n/2 limbs, while its square is formed in the residue, then a square of
+// g + 1 limbs, g = ceil(n/4), with that factor's own sum.
+Quadratbedarf zyklischesQuadratBedarf(std::size_t n) noexcept {
+    const std::size_t h = n / 2, g = (h + 1) / 2;
+    const Quadratbedarf summe = quadratBedarf(h), viertel = quadratBedarf(g + 1);
+    return {std::max(h * sizeof(Limb) + summe.bytes, 3 * (g + 1) * sizeof(Limb) + viertel.bytes),
+            std::max(summe.laenge, viertel.laenge)};
+}
+
 }  // namespace
 
 // The peak that every root with its remainder reaches is the final
@@ -376,9 +387,8 @@ Quadratbedarf quadratBedarf(std::size_t n) noexcept {
 // n = zyklischeLaenge(k + 1): one spectrum of length n, which takes the
 // inverse transform too, and the square, while s is held, and the tables of
 // the transform's rows; past the longest transform, Karatsuba's split modulo
-// B^n - 1 takes the spectrum's place, n limbs and the square of n/2 limbs,
-// with the tables of that square's transform; below the transform, the full
-// square of 2k + 2 limbs. The outputs come after it, when
+// B^n - 1 takes the spectrum's place, with the tables of its squares'
+// transform; below the transform, the full square of 2k + 2 limbs. The outputs come after it, when
 // s, the remainder (n limbs) and they are held, less than that. The steps
 // before it hold more only where a value is long: Karp and Markstein's
 // product y sigma, at the length of the root, costs 4/3 of a spectrum beside
@@ -390,13 +400,13 @@ Wurzelbedarf wurzelbedarf(std::size_t k) noexcept {
     const std::size_t n = zyklischeLaenge(k + 1);
     const bool transformiert =
         k + 1 >= kNttQuadratSchwelle && n <= Ntt::kMaxLaenge && Ntt::laengeFuer(n) == n;
-    const Quadratbedarf haelfte = n > Ntt::kMaxLaenge ? quadratBedarf(n / 2) : Quadratbedarf{0, 0};
-    const std::size_t statt = transformiert     ? Ntt::spektrumBytes(n)
-                              : haelfte.laenge ? n * sizeof(Limb) + haelfte.bytes
-                                               : 2 * (k + 1) * sizeof(Limb);
-    const std::size_t tafeln = transformiert     ? Ntt::neueTafelBytes(n)
-                               : haelfte.laenge ? Ntt::neueTafelBytes(haelfte.laenge)
-                                                : 0;
+    const Quadratbedarf split = n > Ntt::kMaxLaenge ? zyklischesQuadratBedarf(n) : Quadratbedarf{0, 0};
+    const std::size_t statt = transformiert  ? Ntt::spektrumBytes(n)
+                              : split.laenge ? split.bytes
+                                             : 2 * (k + 1) * sizeof(Limb);
+    const std::size_t tafeln = transformiert  ? Ntt::neueTafelBytes(n)
+                               : split.laenge ? Ntt::neueTafelBytes(split.laenge)
+                                              : 0;
     return {statt + (n + (k + 1)) * sizeof(Limb), groessterSchrittBytes(k), tafeln};
 }
 
