@@ -26,8 +26,8 @@ namespace {
 // s := x + y; s has one limb more than the longer of x and y.
 void summe(std::span<Limb> s, std::span<const Limb> x, std::span<const Limb> y) {
     if (x.size() < y.size()) std::swap(x, y);
-    std::copy(x.begin(), x.end(), s.begin());
-    std::fill(s.begin() + x.size(), s.end(), 0);
+    kopiere(s.first(x.size()), x);
+    fuelle(s.subspan(x.size()), 0);
     addiere(s, y);
 }
 
@@ -104,8 +104,8 @@ void sammle(std::span<Limb> r, std::span<const Limb> a, std::span<const Limb> b,
 // The low h limbs of x0 + x1 (x0 = x.first(h)) into s, h = s.size(); returns the carry.
 Limb halbeSumme(std::span<Limb> s, std::span<const Limb> x) {
     const std::size_t h = s.size(), n0 = std::min(h, x.size());
-    std::copy_n(x.begin(), n0, s.begin());
-    std::fill(s.begin() + static_cast<std::ptrdiff_t>(n0), s.end(), 0);
+    kopiere(s.first(n0), x.first(n0));
+    fuelle(s.subspan(n0), 0);
     return addiere(s, x.subspan(n0));
 }
 
