@@ -157,12 +157,19 @@ void multipliziereKaratsubaZyklisch(std::span<Limb> r, std::span<const Limb> a, 
         const std::span<Limb> sa = std::span<Limb>(platz).first(h), sb = std::span<Limb>(platz).last(h);
         const Limb ca = halbeSumme(sa, a);
         const Limb cb = quadrat ? ca : halbeSumme(sb, b);
-        // q = (sa + ca B^h)(sb + cb B^h) = sa sb + (ca sb + cb sa) B^h + ca cb B^2h.
+        // q = (sa + ca B^h)(sb + cb B^h) = sa sb + (ca sb + cb sa) B^h + ca cb B^2h;
+        // sa sb of the sums' significant limbs, so that a short factor stays short.
+        const auto kurz = [](std::span<const Limb> x) {
+            return x.first(std::max<std::size_t>(signifikant(x), 1));
+        };
+        const auto ka = kurz(sa), kb = kurz(sb);
+        const std::span<Limb> q = r.first(quadrat ? 2 * ka.size() : ka.size() + kb.size());
         if (quadrat) {
-            quadriere(r, sa);
+            quadriere(q, ka);
         } else {
-            multipliziere(r, sa, sb);
+            multipliziere(q, ka, kb);
         }
+        fuelle(r.subspan(q.size()), 0);
         if (ca != 0) nimmAuf(r, quadrat ? sa : sb, h);
         if (cb != 0) nimmAuf(r, sa, h);
         if (ca != 0 && cb != 0) {
