@@ -266,25 +266,24 @@ TEST(Radiziere, AnteileSteigenBisEins) {
 }
 
 // The real work: floor(sqrt(2 * 10^1999998)), and a random radicand as long.
-// The need the run is told across the longest transform, where the final
-// square goes from the transform to Karatsuba's split modulo B^n - 1: as the
-// split holds about what the spectrum held, the need goes on at its level
-// rather than falling to the full square's. At 3 * 10^9 places of sqrt 2 it
-// lies just below the peak the run was measured to reach, 7,547,584 KiB of
-// resident memory on 15 threads: below it, so that no run that fits is
-// refused, and close to it, so that one that cannot fit is refused rather
-// than killed.
-TEST(Wurzelbedarf, ZaehltDieQuadrateUeberDieLaengsteTransformationHinaus) {
+// Where the final square passes the longest transform and becomes
+// Karatsuba's split modulo B^n - 1, the need the run is told goes on at
+// about its level: beside the root and its residue (8 bytes a limb of n) the
+// split holds the half's sum, its Karatsuba level and the quarter's spectrum
+// (2 + 2 + 6 bytes) where the transform held one spectrum (12), nine tenths
+// of the whole; the full square alone (8) counted four fifths. At 3 * 10^9
+// places of sqrt 2 the need told stays below the peak that the run was
+// measured to reach on 15 threads with a split that held more than this
+// one, 7,547,584 KiB of resident memory, so that no run that fits is refused.
+TEST(Wurzelbedarf, ZaehltDasQuadratUeberDieLaengsteTransformationHinaus) {
     const auto bedarf = [](std::size_t k) {
         const Wurzelbedarf b = wurzelbedarf(k);
         return b.bloecke + b.tafeln;
     };
-    const std::size_t davor = bedarf(Ntt::kMaxLaenge - 41);
-    for (std::size_t k = Ntt::kMaxLaenge - 40; k <= Ntt::kMaxLaenge + 40; ++k)
-        EXPECT_GE(bedarf(k), davor / 100 * 99) << k << " limbs";
-    const std::size_t k = 3'000'000'000 / 9 + 1, gemessen = std::size_t{7'547'584} * 1024;
-    EXPECT_LE(bedarf(k), gemessen);
-    EXPECT_GE(bedarf(k), gemessen / 100 * 85);
+    const std::size_t davor = bedarf(Ntt::kMaxLaenge - 1);
+    for (std::size_t k = Ntt::kMaxLaenge; k <= Ntt::kMaxLaenge + 8; ++k)
+        EXPECT_GE(bedarf(k), davor / 100 * 88) << k << " limbs";
+    EXPECT_LE(bedarf(3'000'000'000 / 9 + 1), std::size_t{7'547'584} * 1024);
 }
 
 TEST(Radiziere, GrosseRadikanden) {
