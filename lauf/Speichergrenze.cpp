@@ -133,6 +133,12 @@ std::uint64_t speicherFreiLautMeminfo(const std::string& wurzel) {
     return summeBegrenzt(*verfuegbar, kilobyteEintrag(meminfo, "SwapFree").value_or(0));
 }
 
+Ablage ablageFuer(std::uint64_t geschrieben, std::uint64_t frei, bool platteOffen) noexcept {
+    if (geschrieben > frei) return platteOffen ? Ablage::Platte : Ablage::Zuwenig;
+    if (platteOffen && summeBegrenzt(geschrieben, geschrieben / 4) > frei) return Ablage::PlatteOderSpeicher;
+    return Ablage::Speicher;
+}
+
 FreierSpeicher speicherFrei() {
     const std::vector<std::string> status = zeilen("/proc/self/status");
     // What the C library holds freed is taken again before anything new.

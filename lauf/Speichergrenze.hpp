@@ -26,6 +26,18 @@ struct FreierSpeicher {
 };
 FreierSpeicher speicherFrei();
 
+// Where a run whose estimate writes `geschrieben` bytes keeps its blocks,
+// with `frei` bytes of memory left to write: in memory where the estimate
+// fits; on disk where it does not and a folder for the disk is open, and
+// refused (Zuwenig) where none is. The estimate is a lower bound of the peak,
+// so that a run without a folder is never refused where it would have fitted;
+// with a folder, where the estimate fits but not with a quarter more, the run
+// goes to disk where the folder has the space and stays in memory where not
+// (PlatteOderSpeicher), so that it is not killed by the system for what the
+// estimate leaves out.
+enum class Ablage { Speicher, Platte, PlatteOderSpeicher, Zuwenig };
+Ablage ablageFuer(std::uint64_t geschrieben, std::uint64_t frei, bool platteOffen) noexcept;
+
 // The parts read from files, with `wurzel` put before every path (empty for
 // the system's own files), for tests on a tree of their own.
 std::uint64_t speicherFreiLautCgroups(const std::string& wurzel);

@@ -116,21 +116,23 @@ std::string megabyte(std::uint64_t bytes, bool aufrunden) {
     return std::to_string(bytes / kMb + (aufrunden && bytes % kMb != 0)) + " MB";
 }
 
-// The module's blocks go to disk while it stands, where `an`: refused before
-// the run starts where no folder is open for them or its disk has less than
-// `bytes` free.
+// The module's blocks go to disk while it stands, where the run's Ablage
+// says so: refused before the run starts where it must go there and the
+// folder's disk has less than `bytes` free.
 class Platte {
 public:
-    Platte(bool an, std::uint64_t bytes) : an_(an) {
+    Platte(Ablage ablage, std::uint64_t bytes)
+        : an_(ablage == Ablage::Platte || ablage == Ablage::PlatteOderSpeicher) {
         if (!an_) return;
-        if (!LangZahlRechnen::lagereAus(true)) throw Fehler::speicher();
         const std::uint64_t frei = plattePlatzHaken ? plattePlatzHaken() : LangZahlRechnen::auslagerungFrei();
         if (bytes > frei) {
-            LangZahlRechnen::lagereAus(false);
+            an_ = false;
+            if (ablage == Ablage::PlatteOderSpeicher) return;
             throw Auslagerungsfehler("Zu wenig Platz zum Auslagern: Der Lauf braucht dort " +
                                          megabyte(bytes, true) + ", frei sind " + megabyte(frei, false),
                                      0);
         }
+        LangZahlRechnen::lagereAus(true);
     }
     ~Platte() {
         if (an_) LangZahlRechnen::lagereAus(false);
@@ -172,11 +174,15 @@ Wurzelergebnis rechnung(std::string_view radikand, std::string_view nachkommaste
     const bool null = radikand.find_first_not_of('0') == std::string_view::npos;
     const Speicherbedarf bedarf = speicherbedarf(null ? 0 : radikandStellen, nk, zeilenImSpeicher);
     if (bedarf.geschrieben == kVoll || bedarf.adressraum == kVoll) throw Fehler::speicher();
-    bool aufPlatte = false;
+    Ablage ablage = Ablage::Speicher;
     if (bedarf.geschrieben > kOhnePruefungBis) {
         const FreierSpeicher frei = speicherFreiHaken ? speicherFreiHaken() : speicherFrei();
         if (bedarf.adressraum > frei.adressraum) throw Fehler::speicher();
-        aufPlatte = bedarf.geschrieben > frei.speicher;
+        // Turning the disk on, which makes no block yet, says whether a folder is open.
+        const bool platteOffen = LangZahlRechnen::lagereAus(true);
+        LangZahlRechnen::lagereAus(false);
+        ablage = ablageFuer(bedarf.geschrieben, frei.speicher, platteOffen);
+        if (ablage == Ablage::Zuwenig) throw Fehler::speicher();
         // The estimate reaches 88 % of the address space needed at least
         // (bench/vergleich/README.md): the stacks leave the run a quarter
         // more than its estimate.
@@ -186,7 +192,7 @@ Wurzelergebnis rechnung(std::string_view radikand, std::string_view nachkommaste
         LangZahlRechnen::setzeStapelraum(UINT64_MAX);
     }
 
-    const Platte platte(aufPlatte, bedarf.adressraum);
+    const Platte platte(ablage, bedarf.adressraum);
     platte.waehrend([&] {
         TLangzahl rest;
         {

@@ -331,3 +331,28 @@ TEST(Speichergrenze, SchaetzungLiegtUnterDemGemessenenBedarf) {
     }
 }
 }  // namespace
+
+TEST(Speichergrenze, AblageNachSchaetzungFreiemSpeicherUndOrdner) {
+    constexpr std::uint64_t kVoll = std::numeric_limits<std::uint64_t>::max();
+    const struct {
+        std::uint64_t geschrieben, frei;
+        bool platteOffen;
+        Mirtabo::Ablage ablage;
+    } faelle[] = {
+        {1000, 1000, false, Mirtabo::Ablage::Speicher},
+        {1001, 1000, false, Mirtabo::Ablage::Zuwenig},
+        {1000, 1249, false, Mirtabo::Ablage::Speicher},
+        {1001, 1000, true, Mirtabo::Ablage::Platte},
+        // Fits by the estimate, not with the quarter it may leave out.
+        {1000, 1000, true, Mirtabo::Ablage::PlatteOderSpeicher},
+        {1000, 1249, true, Mirtabo::Ablage::PlatteOderSpeicher},
+        {1000, 1250, true, Mirtabo::Ablage::Speicher},
+        {kVoll - 1, kVoll - 1, true, Mirtabo::Ablage::PlatteOderSpeicher},
+        {kVoll - 1, kVoll, false, Mirtabo::Ablage::Speicher},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(std::to_string(f.geschrieben) + " in " + std::to_string(f.frei) +
+                     (f.platteOffen ? ", with a folder" : ""));
+        EXPECT_EQ(Mirtabo::ablageFuer(f.geschrieben, f.frei, f.platteOffen), f.ablage);
+    }
+}
