@@ -40,6 +40,19 @@ void mitteEinsetzen(std::span<Limb> r, std::size_t h, std::span<Limb> m, std::sp
     addiere(ziel, m.first(std::min(m.size(), ziel.size())));
 }
 
+// The low g limbs of x and the rest above them, either of them empty where x is short.
+std::span<const Limb> unterhalb(std::span<const Limb> x, std::size_t g) {
+    return x.first(std::min(g, x.size()));
+}
+std::span<const Limb> oberhalb(std::span<const Limb> x, std::size_t g) {
+    return x.subspan(std::min(g, x.size()));
+}
+
+// Whether a product of a and b is the square of one span.
+bool istQuadrat(std::span<const Limb> a, std::span<const Limb> b) {
+    return a.data() == b.data() && a.size() == b.size();
+}
+
 // r := r + x B^v modulo B^n - 1 (minus: r - x B^v), n = r.size() > v: x's
 // n-limb pieces rotated by v, each added with end-around carry. r + a
 // piece's value times B^v < 2 B^n as limbs, so a carry out of the top comes
@@ -72,7 +85,7 @@ struct Glied {
 void sammle(std::span<Limb> r, std::span<const Limb> a, std::span<const Limb> b,
             std::span<const Glied> glieder, unsigned stufen) {
     if (a.empty() || b.empty()) return;
-    const bool quadrat = a.data() == b.data() && a.size() == b.size();
+    const bool quadrat = istQuadrat(a, b);
     if (stufen == 0) {
         Zahl z(a.size() + b.size());
         if (quadrat) {
@@ -84,20 +97,18 @@ void sammle(std::span<Limb> r, std::span<const Limb> a, std::span<const Limb> b,
         return;
     }
     const std::size_t n = r.size(), g = (std::max(a.size(), b.size()) + 1) / 2;
-    const auto unten = [g](std::span<const Limb> x) { return x.first(std::min(g, x.size())); };
-    const auto oben = [g](std::span<const Limb> x) { return x.subspan(std::min(g, x.size())); };
     std::vector<Glied> tiefe, hohe, mitte;
     for (const Glied& t : glieder) {
         tiefe.insert(tiefe.end(), {t, {(t.e + g) % n, !t.minus}});
         hohe.insert(hohe.end(), {{(t.e + 2 * g) % n, t.minus}, {(t.e + g) % n, !t.minus}});
         mitte.push_back({(t.e + g) % n, t.minus});
     }
-    sammle(r, unten(a), unten(b), tiefe, stufen - 1);
-    sammle(r, oben(a), oben(b), hohe, stufen - 1);
+    sammle(r, unterhalb(a, g), unterhalb(b, g), tiefe, stufen - 1);
+    sammle(r, oberhalb(a, g), oberhalb(b, g), hohe, stufen - 1);
     Zahl platz(quadrat ? g + 1 : 2 * (g + 1));
     const std::span<Limb> sa = std::span<Limb>(platz).first(g + 1), sb = std::span<Limb>(platz).last(g + 1);
-    summe(sa, unten(a), oben(a));
-    if (!quadrat) summe(sb, unten(b), oben(b));
+    summe(sa, unterhalb(a, g), oberhalb(a, g));
+    if (!quadrat) summe(sb, unterhalb(b, g), oberhalb(b, g));
     sammle(r, sa, quadrat ? sa : sb, mitte, stufen - 1);
 }
 
@@ -150,7 +161,7 @@ void quadriereKaratsuba(std::span<Limb> r, std::span<const Limb> a) {
 
 void multipliziereKaratsubaZyklisch(std::span<Limb> r, std::span<const Limb> a, std::span<const Limb> b) {
     const std::size_t n = r.size(), h = n / 2;
-    const bool quadrat = a.data() == b.data() && a.size() == b.size();
+    const bool quadrat = istQuadrat(a, b);
     assert(n >= 2 && n % 2 == 0 && a.size() <= n && b.size() <= n && getrennt(r, a) && getrennt(r, b));
     {
         Zahl platz(quadrat ? h : n);  // the halves' sums
@@ -181,10 +192,8 @@ void multipliziereKaratsubaZyklisch(std::span<Limb> r, std::span<const Limb> a, 
                      r.begin() + static_cast<std::ptrdiff_t>(h));
     // z0 = a0 b0 and z2 = a1 b1, each with 1 - B^h, a level further split.
     const Glied glieder[] = {{0, false}, {h, true}};
-    const auto unten = [h](std::span<const Limb> x) { return x.first(std::min(h, x.size())); };
-    const auto oben = [h](std::span<const Limb> x) { return x.subspan(std::min(h, x.size())); };
-    sammle(r, unten(a), unten(b), glieder, 1);
-    sammle(r, oben(a), oben(b), glieder, 1);
+    sammle(r, unterhalb(a, h), unterhalb(b, h), glieder, 1);
+    sammle(r, oberhalb(a, h), oberhalb(b, h), glieder, 1);
 }
 
 }  // namespace LangZahlRechnen::Kern
