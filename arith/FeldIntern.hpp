@@ -21,7 +21,7 @@ static_assert(kBasis == Kern::kBasis, "the module and its kernels count in one b
 // proof of a root): one thread for every kParallelProFaden limbs from
 // kParallelAb on, one below it.
 inline unsigned linearesTeam(std::uint64_t limbs) {
-    return limbs >= kParallelAb ? Kern::teamFuer(static_cast<std::size_t>(limbs), kParallelProFaden) : 1;
+    return Kern::teamFuer(static_cast<std::size_t>(limbs), kParallelProFaden, kParallelAb);
 }
 
 // 10^0 .. 10^8: the weight of a digit within a limb.

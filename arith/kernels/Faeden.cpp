@@ -150,8 +150,9 @@ unsigned faeden() {
     return n;
 }
 
-unsigned teamFuer(std::size_t arbeit, std::size_t korn) {
+unsigned teamFuer(std::size_t arbeit, std::size_t korn, std::size_t ab) {
     assert(korn > 0);
+    if (arbeit < ab) return 1;
     return static_cast<unsigned>(std::clamp<std::size_t>(arbeit / korn, 1, faeden()));
 }
 

@@ -21,9 +21,10 @@ unsigned faeden();
 
 // The team of a parallel step of `arbeit` units, where each thread pays for
 // its wake-up from `korn` units of its own on: arbeit / korn threads, at
-// least one, at most faeden(). A step of middling size thus wakes a few
-// threads, not all. korn > 0.
-unsigned teamFuer(std::size_t arbeit, std::size_t korn);
+// least one, at most faeden(); one alone below `ab` units, where a team does
+// not pay at all. A step of middling size thus wakes a few threads, not all.
+// korn > 0.
+unsigned teamFuer(std::size_t arbeit, std::size_t korn, std::size_t ab = 0);
 
 // For the start of a run in a process that stays (the window's next click):
 // the cores are read again at their next use, and the pool tries again to

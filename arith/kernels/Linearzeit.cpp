@@ -17,7 +17,7 @@ constexpr std::size_t kStueck = std::size_t{1} << 14;
 
 // The team of a pass over n limbs: one thread for every kLinearProFaden of
 // them from kLinearParallelAb limbs on, one below it.
-unsigned durchlaufTeam(std::size_t n) { return n >= kLinearParallelAb ? teamFuer(n, kLinearProFaden) : 1; }
+unsigned durchlaufTeam(std::size_t n) { return teamFuer(n, kLinearProFaden, kLinearParallelAb); }
 
 // The pieces a pass over n limbs is cut into: several for each thread of its
 // team, so that a thread that starts late takes fewer; one for a team of one.
