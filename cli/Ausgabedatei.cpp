@@ -14,7 +14,13 @@
 namespace MirtaboCli {
 namespace {
 
-constexpr int kSignale[] = {SIGINT, SIGTERM, SIGHUP};
+// The signals whose default action ends the process and that a user, a
+// shell, a supervisor or the system's limits send to a run: the terminal's
+// (SIGINT, SIGQUIT, SIGHUP), kill's and timeout's (SIGTERM, SIGALRM, SIGUSR1,
+// SIGUSR2), a pipe's (SIGPIPE) and those of ulimit -t and -f (SIGXCPU,
+// SIGXFSZ). The profilers' SIGPROF and SIGVTALRM stay theirs.
+constexpr int kSignale[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGTERM, SIGPIPE,
+                            SIGALRM, SIGUSR1, SIGUSR2, SIGXCPU, SIGXFSZ};
 
 // The name of the file to remove on a signal, or none: a signal handler may
 // read a lock-free atomic and call unlink, both safe in it.

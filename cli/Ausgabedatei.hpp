@@ -16,10 +16,12 @@ public:
 // The lines go to PFAD.teil beside PFAD, which takes the name PFAD only once
 // every byte is written and on the disk (fsync, then rename, which replaces a
 // PFAD from before in one step). Until then PFAD is as it was, and PFAD.teil
-// goes away when the run ends by an error (the destructor) or by SIGINT,
-// SIGTERM or SIGHUP (a handler that removes it and then ends the process by
-// the same signal). Only a run killed outright (SIGKILL, a crash of the
-// system) leaves PFAD.teil behind, named as what it is. A PFAD that is there
+// goes away when the run ends by an error (the destructor) or by a signal
+// that ends a process by default and may be caught (SIGINT, SIGTERM, SIGHUP,
+// SIGQUIT, SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2, SIGXCPU, SIGXFSZ: a handler
+// that removes it and then ends the process by the same signal). Only a run
+// killed outright (SIGKILL, a crash of the process or of the system) leaves
+// PFAD.teil behind, named as what it is. A PFAD that is there
 // and no regular file (a device such as /dev/null, a pipe) takes the lines
 // itself, as no rename may replace it. One at a time: the signal handler
 // knows a single file.

@@ -489,7 +489,8 @@ TEST(MirtaboCli, AusgabedateiNachEinemSignalWieZuvor) {
     const Dateien dateien;
     const std::string alt = "die Zeilen eines früheren Laufs\n";
     const std::string pfad = dateien.datei("w.txt", alt);
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    for (const int signal :
+         {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2, SIGXCPU, SIGXFSZ}) {
         SCOPED_TRACE(strsignal(signal));
         Aufruf aufruf = aufrufMit({"2", "100000000", "--threads", "1", "--output", pfad});
         aufruf.signalBeiDatei = pfad + ".teil";

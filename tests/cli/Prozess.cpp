@@ -88,6 +88,9 @@ std::vector<char*> zeiger(std::vector<std::string>& texte) {
         const rlimit grenze{bytes, bytes};
         if (bytes != 0 && setrlimit(art, &grenze) != 0) _exit(126);
     }
+    // No core of a child that a test ends by SIGQUIT, SIGXCPU or SIGXFSZ.
+    const rlimit keinKern{0, 0};
+    if (setrlimit(RLIMIT_CORE, &keinKern) != 0) _exit(126);
     if (dateigroesse != 0) {
         const rlimit grenze{dateigroesse, dateigroesse};
         if (setrlimit(RLIMIT_FSIZE, &grenze) != 0 || signal(SIGXFSZ, SIG_IGN) == SIG_ERR) _exit(126);
