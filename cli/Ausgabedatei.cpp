@@ -8,6 +8,8 @@
 
 #include <atomic>
 #include <cerrno>
+#include <charconv>
+#include <climits>
 #include <csignal>
 #include <cstring>
 
@@ -60,6 +62,46 @@ extern "C" void entferneUndMelde(int) {
     _exit(1);
 }
 
+// Where a name leads: the name itself where it is no symbolic link, else
+// the end of its links, followed hop by hop as the system follows them, also
+// to a file not yet there; or, where a hop lies in the process's own
+// /proc/self/fd (/dev/stdout, /dev/fd/N), the descriptor it names, which
+// takes the lines as they come, at its offset, as the shell's `>` hands it
+// on. Raises Dateifehler for a loop of links.
+struct Ziel {
+    std::string pfad;
+    int deskriptor = -1;
+};
+
+Ziel zielVon(const std::string& pfad) {
+    constexpr int kMaxSprunge = 40;  // as the system's own limit, MAXSYMLINKS
+    struct stat eigene {};
+    const bool mitEigenen = stat("/proc/self/fd", &eigene) == 0;
+    std::string p = pfad;
+    for (int sprung = 0; sprung <= kMaxSprunge; ++sprung) {
+        const std::size_t schnitt = p.rfind('/');
+        const std::string ordner = schnitt == std::string::npos ? "."
+                                   : schnitt == 0               ? "/"
+                                                                : p.substr(0, schnitt);
+        struct stat o {};
+        if (mitEigenen && stat(ordner.c_str(), &o) == 0 && o.st_dev == eigene.st_dev &&
+            o.st_ino == eigene.st_ino) {
+            const std::string_view name = std::string_view(p).substr(schnitt + 1);
+            int fd = -1;
+            const auto [ende, fehler] = std::from_chars(name.data(), name.data() + name.size(), fd);
+            if (fehler == std::errc() && ende == name.data() + name.size() && fd >= 0) return {p, fd};
+        }
+        struct stat da {};
+        if (lstat(p.c_str(), &da) != 0 || !S_ISLNK(da.st_mode)) return {p};
+        std::string ziel(PATH_MAX, '\0');
+        const ssize_t n = readlink(p.c_str(), ziel.data(), ziel.size());
+        if (n < 0) return {p};
+        ziel.resize(static_cast<std::size_t>(n));
+        p = ziel.starts_with('/') || schnitt == std::string::npos ? ziel : p.substr(0, schnitt + 1) + ziel;
+    }
+    throw Dateifehler("Die Datei '" + pfad + "' ließ sich nicht öffnen: " + systemgrund(ELOOP));
+}
+
 }  // namespace
 
 void busfehlerFangen(const char* meldung) noexcept {
@@ -71,17 +113,28 @@ void busfehlerFangen(const char* meldung) noexcept {
     sigaction(SIGBUS, &aktion, nullptr);
 }
 
-Ausgabedatei::Ausgabedatei(const std::string& pfad) : pfad_(pfad), teil_(pfad + ".teil") {
+Ausgabedatei::Ausgabedatei(const std::string& pfad) {
+    const Ziel ziel = zielVon(pfad);
+    pfad_ = ziel.pfad;
+    teil_ = pfad_ + ".teil";
     struct stat da {};
     errno = 0;
-    if (stat(pfad_.c_str(), &da) == 0 && !S_ISREG(da.st_mode)) {
-        // A device, a pipe or a folder is no file that a rename could replace.
-        const int fd = open(pfad_.c_str(), O_WRONLY | O_CLOEXEC);
+    if (ziel.deskriptor >= 0 || (stat(pfad_.c_str(), &da) == 0 && !S_ISREG(da.st_mode))) {
+        // A descriptor of the process, a device, a pipe or a folder is no
+        // file that a rename could replace.
+        int fd = ziel.deskriptor >= 0 ? fcntl(ziel.deskriptor, F_DUPFD_CLOEXEC, 0)
+                                      : open(pfad_.c_str(), O_WRONLY | O_CLOEXEC);
+        if (fd >= 0 && (fcntl(fd, F_GETFL) & O_ACCMODE) == O_RDONLY) {
+            close(fd);
+            fd = -1;
+            errno = EBADF;
+        }
         if (fd >= 0) strom_ = fdopen(fd, "w");
         if (strom_ == nullptr) {
             const int grund = errno;
             if (fd >= 0) close(fd);
-            throw Dateifehler("Die Datei '" + pfad_ + "' ließ sich nicht öffnen: " + systemgrund(grund));
+            throw Dateifehler("Die Datei '" + (ziel.deskriptor >= 0 ? pfad : pfad_) +
+                              "' ließ sich nicht öffnen: " + systemgrund(grund));
         }
         teil_.clear();
         return;

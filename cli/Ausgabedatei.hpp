@@ -21,9 +21,12 @@ public:
 // SIGQUIT, SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2, SIGXCPU, SIGXFSZ: a handler
 // that removes it and then ends the process by the same signal). Only a run
 // killed outright (SIGKILL, a crash of the process or of the system) leaves
-// PFAD.teil behind, named as what it is. A PFAD that is there
-// and no regular file (a device such as /dev/null, a pipe) takes the lines
-// itself, as no rename may replace it. One at a time: the signal handler
+// PFAD.teil behind, named as what it is. A PFAD that is a symbolic link
+// stands for the file it leads to: the lines go to that file's .teil, which
+// then replaces that file, and the link stays. A PFAD that is there and no regular file (a device such as
+// /dev/null, a pipe) takes the lines itself, as no rename may replace it, and
+// so does one of the process's descriptors named through /proc/self/fd
+// (/dev/stdout, /dev/fd/N), whatever file it has open. One at a time: the signal handler
 // knows a single file.
 class Ausgabedatei {
 public:

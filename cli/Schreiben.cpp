@@ -30,6 +30,7 @@ constexpr struct {
     {EROFS, "Das Dateisystem ist nur lesbar"},
     {EIO, "Eingabe-/Ausgabefehler"},
     {EBADF, "Ungültiger Dateideskriptor"},
+    {ELOOP, "Zu viele Ebenen aus symbolischen Links"},
 };
 
 }  // namespace

@@ -483,6 +483,57 @@ TEST(MirtaboCli, AusgabedateiDieKeineRegulaereDateiIstNimmtDieZeilenSelbst) {
     EXPECT_FALSE(std::filesystem::exists(rohr + ".teil"));
 }
 
+// A name that is a symbolic link stands for what it leads to, as for the
+// shell's `>`: a file there or not yet there is replaced by the lines, the
+// link kept, and one of the process's descriptors takes them itself, where a
+// rename would replace /proc's or /dev's link with a plain file.
+TEST(MirtaboCli, AusgabedateiHinterEinemLinkIstDasZielDesLinks) {
+    namespace fs = std::filesystem;
+    const Dateien dateien;
+    const std::string ordner = dateien.verzeichnis();
+    const std::string zeilen = cli({"2", "1000"}).aus;
+    const std::string ziel = dateien.datei("w.txt", "die Zeilen eines früheren Laufs\n");
+    fs::create_directory(ordner + "/unten");
+    fs::create_symlink("w.txt", ordner + "/zur-datei");
+    fs::create_symlink("zur-datei", ordner + "/zum-link");
+    fs::create_symlink("unten/neu.txt", ordner + "/zu-nichts");
+    const struct {
+        std::string link, ziel;
+    } faelle[] = {
+        {ordner + "/zur-datei", ziel},
+        {ordner + "/zum-link", ziel},
+        {ordner + "/zu-nichts", ordner + "/unten/neu.txt"},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.link);
+        fs::remove(ordner + "/unten/neu.txt");
+        const Ergebnis e = cli({"2", "1000", "--output", f.link});
+        EXPECT_EQ(e.status, 0) << e.fehler;
+        EXPECT_TRUE(fs::is_symlink(f.link));
+        EXPECT_TRUE(inhalt(f.ziel) == zeilen) << "the lines differ";
+        EXPECT_FALSE(fs::exists(f.ziel + ".teil"));
+        EXPECT_FALSE(fs::exists(f.link + ".teil"));
+    }
+    for (const std::string deskriptor : {"/proc/self/fd/1", "/dev/fd/1"}) {
+        SCOPED_TRACE(deskriptor);
+        const Ergebnis e = cli({"2", "1000", "--output", deskriptor});
+        EXPECT_EQ(e.status, 0) << e.fehler;
+        EXPECT_TRUE(e.aus == zeilen) << "the lines differ";
+    }
+    Aufruf geschlossen = aufrufMit({"2", "5", "--output", "/dev/fd/1"});
+    geschlossen.standardausgabe = "-";
+    const Ergebnis ohne = cli(geschlossen);
+    EXPECT_EQ(ohne.status, 1);
+    EXPECT_EQ(ohne.fehler, "Die Datei '/dev/fd/1' ließ sich nicht öffnen: Ungültiger Dateideskriptor.\n");
+    fs::create_symlink("schleife", ordner + "/schleife");
+    const Ergebnis schleife = cli({"2", "5", "--output", ordner + "/schleife"});
+    EXPECT_EQ(schleife.status, 1);
+    EXPECT_EQ(schleife.fehler,
+              "Die Datei '" + ordner +
+                  "/schleife' ließ sich nicht öffnen: Zu viele Ebenen aus symbolischen Links.\n");
+    EXPECT_TRUE(fs::is_symlink(ordner + "/schleife"));
+}
+
 // A signal in the middle of a long run removes FILE.teil and ends the
 // process by that signal, the file from before untouched.
 TEST(MirtaboCli, AusgabedateiNachEinemSignalWieZuvor) {
