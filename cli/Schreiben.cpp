@@ -31,6 +31,8 @@ constexpr struct {
     {EIO, "Eingabe-/Ausgabefehler"},
     {EBADF, "Ungültiger Dateideskriptor"},
     {ELOOP, "Zu viele Ebenen aus symbolischen Links"},
+    {EPIPE, "Datenübergabe unterbrochen (broken pipe)"},
+    {EAGAIN, "Die Ressource ist zur Zeit nicht verfügbar"},
 };
 
 }  // namespace

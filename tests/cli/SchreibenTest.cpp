@@ -1,8 +1,11 @@
 // The lines' stream into regular files: every byte arrives, and the stretches
 // far enough behind the writer leave the page cache once they are on the disk.
+// The reasons a write fails, in German.
 #include "Schreiben.hpp"
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 #include <linux/magic.h>
 #include <sys/mman.h>
@@ -101,6 +104,14 @@ TEST(Strom, DateienBekommenJedesByteUndDasAlteVerlaesstDenSeitencache) {
         EXPECT_TRUE(inhalt == erwartet) << "the file differs from what was written";
     }
     fs::remove_all(verzeichnis);
+}
+
+// Where the lines go to a pipe whose reader has gone with SIGPIPE ignored, or
+// to a descriptor that does not wait (O_NONBLOCK) and is full, the reason is
+// the C library's German text, with or without its translations.
+TEST(Systemgrund, GruendeDerAusgabeAufDeutsch) {
+    EXPECT_EQ(MirtaboCli::systemgrund(EPIPE), "Datenübergabe unterbrochen (broken pipe)");
+    EXPECT_EQ(MirtaboCli::systemgrund(EAGAIN), "Die Ressource ist zur Zeit nicht verfügbar");
 }
 
 }  // namespace
