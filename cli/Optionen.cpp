@@ -57,9 +57,16 @@ std::optional<bool> nameLesen(Optionen& o, int argc, const char* const* argv, in
 
 }  // namespace
 
-std::optional<Optionen> optionenLesen(int argc, const char* const* argv, Optionsfehler& fehler) {
+std::optional<Optionen> optionenLesen(int argc, const char* const* argv, Optionsfehler& ersterFehler) {
     constexpr std::string_view kFaeden = "--threads";
     Optionen o;
+    // The first fault is kept, and the reading goes on: a --help or
+    // --version after it still counts.
+    std::optional<Optionsfehler> gefunden;
+    Optionsfehler fehler;
+    const auto gescheitert = [&] {
+        if (!gefunden) gefunden = fehler;
+    };
     for (int i = 1; i < argc; ++i) {
         const std::string_view a = argv[i];
         if (a == "--quiet") {
@@ -75,13 +82,14 @@ std::optional<Optionen> optionenLesen(int argc, const char* const* argv, Options
             continue;
         }
         if (const auto gelesen = nameLesen(o, argc, argv, i, fehler)) {
-            if (!*gelesen) return std::nullopt;
+            if (!*gelesen) gescheitert();
             continue;
         }
         if (a != kFaeden && !a.starts_with("--threads=")) {
             if (siehtAusWieOption(a)) {
                 fehler = {"Unbekannte Option '" + std::string(a) + "'", true};
-                return std::nullopt;
+                gescheitert();
+                continue;
             }
             o.argumente.push_back(a);
             continue;
@@ -89,7 +97,8 @@ std::optional<Optionen> optionenLesen(int argc, const char* const* argv, Options
         const bool mitGleich = a.size() > kFaeden.size();
         if (!mitGleich && i + 1 == argc) {
             fehler = {"--threads braucht eine Zahl von 1 bis " + std::to_string(kMaxFaeden), true};
-            return std::nullopt;
+            gescheitert();
+            continue;
         }
         const std::string_view wert = mitGleich ? a.substr(kFaeden.size() + 1) : std::string_view(argv[++i]);
         o.faeden = anzahlFaeden(wert);
@@ -97,8 +106,12 @@ std::optional<Optionen> optionenLesen(int argc, const char* const* argv, Options
             fehler = {"--threads: '" + std::string(wert) + "' ist keine Zahl von 1 bis " +
                           std::to_string(kMaxFaeden),
                       false};
-            return std::nullopt;
+            gescheitert();
         }
+    }
+    if (gefunden && !o.hilfe && !o.version) {
+        ersterFehler = *gefunden;
+        return std::nullopt;
     }
     return o;
 }

@@ -39,10 +39,11 @@ struct Optionsfehler {
 
 // Reads --threads N (or --threads=N), --quiet, --root-only, --output DATEI
 // (or --output=DATEI), --scratch ORDNER (or --scratch=ORDNER), --help and
-// --version wherever they stand; every other
+// --version wherever they stand, which then count alone, however wrong the
+// rest may be; every other
 // argument is kept, in order, unless it looks like an option: "-" or "--",
 // then a letter. So "-" (standard input) and a radicand "-4" or places
 // "--5", which earn the window's messages, stay arguments.
-std::optional<Optionen> optionenLesen(int argc, const char* const* argv, Optionsfehler& fehler);
+std::optional<Optionen> optionenLesen(int argc, const char* const* argv, Optionsfehler& ersterFehler);
 
 }  // namespace MirtaboCli

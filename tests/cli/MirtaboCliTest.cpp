@@ -194,10 +194,17 @@ TEST(MirtaboCli, FalscherAufrufGibtAufrufzeileUndStatusZwei) {
     }
 }
 
-// --help and --version wherever they stand, --help before the other.
+// --help and --version wherever they stand, --help before the other, and
+// whatever is wrong with the rest.
 TEST(MirtaboCli, HilfeAufDerStandardausgabe) {
-    const std::vector<std::vector<std::string>> faelle = {
-        {"--help"}, {"--help", "2"}, {"2", "3", "--help"}, {"--version", "--threads", "4", "--help", "x"}};
+    const std::vector<std::vector<std::string>> faelle = {{"--help"},
+                                                          {"--help", "2"},
+                                                          {"2", "3", "--help"},
+                                                          {"--version", "--threads", "4", "--help", "x"},
+                                                          {"2", "3", "--threads", "0", "--help"},
+                                                          {"--bogus", "--help"},
+                                                          {"--help", "--output="},
+                                                          {"--help", "--threads"}};
     for (const auto& argumente : faelle) {
         SCOPED_TRACE(argumente.size());
         const Ergebnis e = cli(argumente);
@@ -212,7 +219,7 @@ TEST(MirtaboCli, HilfeAufDerStandardausgabe) {
 
 TEST(MirtaboCli, VersionAusProject) {
     for (const std::vector<std::string>& argumente :
-         {std::vector<std::string>{"--version"}, {"2", "--version", "3"}}) {
+         {std::vector<std::string>{"--version"}, {"2", "--version", "3"}, {"--threads=x", "--version"}}) {
         const Ergebnis e = cli(argumente);
         EXPECT_EQ(e.status, 0);
         EXPECT_EQ(e.aus, "mirtabo-cli " MIRTABO_VERSION "\n");
