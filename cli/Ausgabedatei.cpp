@@ -141,8 +141,16 @@ Ausgabedatei::Ausgabedatei(const std::string& pfad) {
     }
     zuEntfernen.store(teil_.c_str());
     signaleFangen();
+    // A PFAD.teil from before, left by a run killed outright, goes first (the
+    // reason why not, such as a folder of that name, is the message), and the
+    // new one is a file of its own: emptying the old one would empty the file
+    // it is a link to, or another name of it.
     errno = 0;
-    const int fd = open(teil_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    int fd = -1;
+    if (unlink(teil_.c_str()) == 0 || errno == ENOENT) {
+        errno = 0;
+        fd = open(teil_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    }
     if (fd >= 0) strom_ = fdopen(fd, "w");
     if (strom_ == nullptr) {
         const int grund = errno;

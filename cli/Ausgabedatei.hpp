@@ -30,8 +30,8 @@ public:
 // knows a single file.
 class Ausgabedatei {
 public:
-    // Makes PFAD.teil anew or empties it, readable and writable as the umask
-    // allows, as the shell's `>` makes a file; opens PFAD itself where it is
+    // Makes PFAD.teil anew, a PFAD.teil from before removed, readable and
+    // writable as the umask allows, as the shell's `>` makes a file; opens PFAD itself where it is
     // no regular file. Raises Dateifehler.
     explicit Ausgabedatei(const std::string& pfad);
     ~Ausgabedatei();

@@ -31,6 +31,7 @@ constexpr struct {
     {EIO, "Eingabe-/Ausgabefehler"},
     {EBADF, "Ungültiger Dateideskriptor"},
     {ELOOP, "Zu viele Ebenen aus symbolischen Links"},
+    {EEXIST, "Die Datei existiert bereits"},
     {EPIPE, "Datenübergabe unterbrochen (broken pipe)"},
     {EAGAIN, "Die Ressource ist zur Zeit nicht verfügbar"},
 };

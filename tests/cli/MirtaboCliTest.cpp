@@ -400,6 +400,7 @@ TEST(MirtaboCli, AusgabedateiNachEinemFehlerWieZuvor) {
     const std::string pfad = dateien.datei("w.txt", alt);
     const std::string verzeichnis = dateien.verzeichnis() + "/verzeichnis";
     std::filesystem::create_directories(verzeichnis + "/darin");
+    std::filesystem::create_directories(verzeichnis + "/w.txt.teil");
     const struct {
         const char* name;
         std::vector<std::string> argumente;
@@ -457,6 +458,8 @@ TEST(MirtaboCli, AusgabedateiNachEinemFehlerWieZuvor) {
         {{"2", "5", "--output", verzeichnis},
          "Die Datei '" + verzeichnis + "' ließ sich nicht öffnen: Ist ein Verzeichnis.\n"},
         {{"2", "5", "--output="}, "--output: Der Name der Datei fehlt.\n"},
+        {{"2", "5", "--output", verzeichnis + "/w.txt"},
+         "Die Datei '" + verzeichnis + "/w.txt.teil' ließ sich nicht anlegen: Ist ein Verzeichnis.\n"},
     };
     for (const auto& f : namen) {
         SCOPED_TRACE(f.argumente.back());
@@ -539,6 +542,35 @@ TEST(MirtaboCli, AusgabedateiHinterEinemLinkIstDasZielDesLinks) {
               "Die Datei '" + ordner +
                   "/schleife' ließ sich nicht öffnen: Zu viele Ebenen aus symbolischen Links.\n");
     EXPECT_TRUE(fs::is_symlink(ordner + "/schleife"));
+}
+
+// A FILE.teil from before that is another name of a file, a symbolic or a
+// hard link, is removed rather than emptied: the file it names keeps its
+// bytes whether the run fails or succeeds.
+TEST(MirtaboCli, AusgabedateiLeertKeineDateiHinterEinemAltenTeil) {
+    namespace fs = std::filesystem;
+    const Dateien dateien;
+    const std::string fremd = "die Zeilen einer anderen Datei\n";
+    const std::string andere = dateien.datei("andere.txt", fremd);
+    const std::string pfad = dateien.verzeichnis() + "/w.txt";
+    const std::string zeilen = cli({"2", "1000"}).aus;
+    for (const bool hart : {false, true}) {
+        SCOPED_TRACE(hart ? "a hard link" : "a symbolic link");
+        for (const std::string nk : {"x", "1000"}) {
+            fs::remove(pfad);
+            if (hart)
+                fs::create_hard_link(andere, pfad + ".teil");
+            else
+                fs::create_symlink(andere, pfad + ".teil");
+            const Ergebnis e = cli({"2", nk, "--output", pfad});
+            EXPECT_EQ(e.status, nk == "x" ? 1 : 0) << e.fehler;
+            EXPECT_EQ(inhalt(andere), fremd);
+            EXPECT_FALSE(fs::exists(fs::symlink_status(pfad + ".teil")));
+            EXPECT_EQ(fs::exists(pfad), nk != "x");
+            EXPECT_TRUE(nk == "x" || inhalt(pfad) == zeilen) << "the lines differ";
+            fs::remove(pfad + ".teil");
+        }
+    }
 }
 
 // A signal in the middle of a long run removes FILE.teil and ends the
