@@ -190,7 +190,8 @@ int rechne(std::string_view radikand, std::string_view nachkommastellen, const M
     std::optional<MirtaboCli::Fortschrittsanzeige> anzeige;
     if (mitFortschritt)
         anzeige.emplace(STDERR_FILENO, std::chrono::seconds(1), std::chrono::milliseconds(250));
-    Begleiter begleiter(anzeige ? &*anzeige : nullptr, mitFortschritt && !datei && isatty(STDOUT_FILENO));
+    Begleiter begleiter(anzeige ? &*anzeige : nullptr,
+                        mitFortschritt && isatty(datei ? fileno(datei->strom()) : STDOUT_FILENO));
     Mirtabo::Wurzelergebnis e = Mirtabo::wurzelRechnung(radikand, nachkommastellen, begleiter);
     // The check value, proven, is not written: its limbs go back to the
     // module's block cache, where the text takes them.

@@ -248,6 +248,22 @@ TEST(MirtaboCliLauf, FortschrittAufDemTerminalUndAmEndeGeloescht) {
     EXPECT_EQ(label.find_first_not_of("0123456789."), label.size() - 7) << label;
 }
 
+// Lines that go to the terminal of the progress line by way of --output
+// (/dev/stderr, /dev/tty) end it before they begin, as lines on standard
+// output do: its drawing would run into the digits.
+TEST(MirtaboCliLauf, FortschrittEndetVorZeilenAufSeinemTerminal) {
+    Aufruf aufruf;
+    aufruf.argumente = {"2", kLangeStellen, "--threads", "1", "--root-only", "--output", "/dev/stderr"};
+    aufruf.fehlerAufTerminal = true;
+    const Ergebnis e = cli(aufruf);
+    EXPECT_EQ(e.status, 0);
+    EXPECT_EQ(e.aus, "");
+    ASSERT_TRUE(e.fehler.starts_with("\r\033[KWurzel ")) << e.fehler.substr(0, 100);
+    const std::size_t ende = e.fehler.rfind("\r\033[K");
+    EXPECT_TRUE(e.fehler.compare(ende, 13, "\r\033[KWurzel=\r\n") == 0) << e.fehler.substr(ende, 100);
+    EXPECT_EQ(e.fehler.find("Text"), std::string::npos);
+}
+
 TEST(MirtaboCliLauf, QuietOderKeinTerminalOhneFortschritt) {
     for (const bool terminal : {true, false}) {
         SCOPED_TRACE(terminal ? "--quiet on a terminal" : "standard error to a file");
