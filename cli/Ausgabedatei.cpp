@@ -3,6 +3,7 @@
 #include "Schreiben.hpp"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -139,6 +140,16 @@ Ausgabedatei::Ausgabedatei(const std::string& pfad) {
         teil_.clear();
         return;
     }
+    // A PFAD.teil that another run is writing, holding its lock, is that
+    // run's: removed, it would take this run's lines under its name.
+    struct stat alt {};
+    if (lstat(teil_.c_str(), &alt) == 0 && S_ISREG(alt.st_mode)) {
+        if (const int fd = open(teil_.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC); fd >= 0) {
+            const bool belegt = flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+            close(fd);
+            if (belegt) throw Dateifehler("In die Datei '" + teil_ + "' schreibt gerade ein anderer Lauf");
+        }
+    }
     zuEntfernen.store(teil_.c_str());
     signaleFangen();
     // A PFAD.teil from before, left by a run killed outright, goes first (the
@@ -151,6 +162,8 @@ Ausgabedatei::Ausgabedatei(const std::string& pfad) {
         errno = 0;
         fd = open(teil_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     }
+    // The lock stays with a descriptor of its own until the name is PFAD.
+    if (fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) == 0) sperre_ = fcntl(fd, F_DUPFD_CLOEXEC, 0);
     if (fd >= 0) strom_ = fdopen(fd, "w");
     if (strom_ == nullptr) {
         const int grund = errno;
@@ -159,6 +172,7 @@ Ausgabedatei::Ausgabedatei(const std::string& pfad) {
             close(fd);
             unlink(teil_.c_str());
         }
+        if (sperre_ >= 0) close(sperre_);
         throw Dateifehler("Die Datei '" + teil_ + "' ließ sich nicht anlegen: " + systemgrund(grund));
     }
 }
@@ -167,6 +181,7 @@ Ausgabedatei::~Ausgabedatei() {
     if (strom_ == nullptr) return;
     std::fclose(strom_);
     if (zuEntfernen.exchange(nullptr) != nullptr) unlink(teil_.c_str());
+    if (sperre_ >= 0) close(sperre_);
 }
 
 std::string Ausgabedatei::fertig() {
@@ -183,6 +198,8 @@ std::string Ausgabedatei::fertig() {
         meldung =
             "Die Datei '" + teil_ + "' ließ sich nicht in '" + pfad_ + "' umbenennen: " + systemgrund(errno);
     if (zuEntfernen.exchange(nullptr) != nullptr && !meldung.empty()) unlink(teil_.c_str());
+    if (sperre_ >= 0) close(sperre_);
+    sperre_ = -1;
     return meldung;
 }
 

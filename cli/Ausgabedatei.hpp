@@ -26,8 +26,10 @@ public:
 // then replaces that file, and the link stays. A PFAD that is there and no regular file (a device such as
 // /dev/null, a pipe) takes the lines itself, as no rename may replace it, and
 // so does one of the process's descriptors named through /proc/self/fd
-// (/dev/stdout, /dev/fd/N), whatever file it has open. One at a time: the signal handler
-// knows a single file.
+// (/dev/stdout, /dev/fd/N), whatever file it has open. One at a time in a
+// process: the signal handler knows a single file. Between processes, the
+// PFAD.teil of a run under way is locked, and a second run to PFAD refuses
+// to start rather than take that name.
 class Ausgabedatei {
 public:
     // Makes PFAD.teil anew, a PFAD.teil from before removed, readable and
@@ -49,6 +51,9 @@ public:
 private:
     std::string pfad_, teil_;
     std::FILE* strom_ = nullptr;
+    // A second descriptor of PFAD.teil, which holds its lock (flock) until
+    // it is PFAD: another run to PFAD meanwhile leaves it alone.
+    int sperre_ = -1;
 };
 
 // From now on a SIGBUS ends the process with status 1, after removing the

@@ -573,6 +573,27 @@ TEST(MirtaboCli, AusgabedateiLeertKeineDateiHinterEinemAltenTeil) {
     }
 }
 
+// A second run to the same name while the first is under way refuses to
+// start: the first one's FILE.teil is its own, and FILE gets its lines alone.
+TEST(MirtaboCli, ZweiterLaufInDieselbeDateiBeginntNicht) {
+    const Dateien dateien;
+    const std::string pfad = dateien.verzeichnis() + "/w.txt";
+    const std::string anfang = cli({"2", "100000", "--root-only"}).aus;
+    Ergebnis erster;
+    std::thread lauf([&] { erster = cli({"2", "100000000", "--threads", "1", "--output", pfad}); });
+    while (!std::filesystem::exists(pfad + ".teil"))
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const Ergebnis zweiter = cli({"2", "1000", "--output", pfad});
+    lauf.join();
+    EXPECT_EQ(zweiter.status, 1);
+    EXPECT_EQ(zweiter.fehler, "In die Datei '" + pfad + ".teil' schreibt gerade ein anderer Lauf.\n");
+    EXPECT_EQ(erster.status, 0) << erster.fehler;
+    EXPECT_EQ(std::filesystem::file_size(pfad), 3 * std::uintmax_t{100000000} + 25);
+    EXPECT_TRUE(inhalt(pfad).compare(0, anfang.size() - 1, anfang, 0, anfang.size() - 1) == 0)
+        << "the lines differ";
+    EXPECT_FALSE(std::filesystem::exists(pfad + ".teil"));
+}
+
 // A signal in the middle of a long run removes FILE.teil and ends the
 // process by that signal, the file from before untouched.
 TEST(MirtaboCli, AusgabedateiNachEinemSignalWieZuvor) {
