@@ -87,9 +87,10 @@ constexpr std::string_view kHilfe =
     "Exit-Status: 0 Erfolg; 1 ungültige Eingabe, unlesbare Datei, zu wenig\n"
     "Arbeitsspeicher, zu wenig Platz in ORDNER, Schreib- oder Lesefehler (die\n"
     "Meldung steht auf der Standardfehlerausgabe); 2 falscher Aufruf: falsche Zahl\n"
-    "von Argumenten, unbekannte Option, --threads ohne Zahl, --output oder\n"
-    "--scratch ohne Namen; 3 interner Fehler: das Ergebnis bestand seine Probe\n"
-    "nicht und wurde nicht ausgegeben.\n";
+    "von Argumenten, unbekannte Option, --threads, --output oder --scratch am\n"
+    "Ende ohne ihren Wert (--threads=, --output=, --scratch= mit leerem Wert\n"
+    "ergeben 1); 3 interner Fehler: das Ergebnis bestand seine Probe nicht und\n"
+    "wurde nicht ausgegeben.\n";
 
 // What the run is doing goes to the progress line, if there is one; the
 // clock is the run's own. With the lines going to a terminal too, the
