@@ -1,10 +1,12 @@
 #include "Ausgabedatei.hpp"
 
 #include "Schreiben.hpp"
+#include "Wurzellauf.hpp"
 
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -13,6 +15,7 @@
 #include <climits>
 #include <csignal>
 #include <cstring>
+#include <limits>
 
 namespace MirtaboCli {
 namespace {
@@ -182,6 +185,27 @@ Ausgabedatei::~Ausgabedatei() {
     std::fclose(strom_);
     if (zuEntfernen.exchange(nullptr) != nullptr) unlink(teil_.c_str());
     if (sperre_ >= 0) close(sperre_);
+}
+
+void Ausgabedatei::reserviere(std::uint64_t bytes) {
+    if (teil_.empty() || bytes == 0) return;
+    const int fd = fileno(strom_);
+    int grund = bytes > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max()) ? EFBIG : 0;
+    if (grund == 0 && fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(bytes)) != 0) grund = errno;
+    if (grund == 0) return;
+    // What a refused reservation took already goes back before the disk is asked what it has.
+    if (ftruncate(fd, 0) != 0) grund = errno;
+    struct statvfs platz {};
+    const std::uint64_t frei =
+        fstatvfs(fd, &platz) == 0 ? std::uint64_t{platz.f_bavail} * platz.f_frsize : UINT64_MAX;
+    if (grund == EOPNOTSUPP || grund == ENOSYS) {
+        if (bytes <= frei) return;
+        grund = ENOSPC;
+    }
+    if (grund == ENOSPC)
+        throw Dateifehler("Zu wenig Platz für die Datei '" + pfad_ + "': Die Zeilen brauchen mindestens " +
+                          Mirtabo::megabyte(bytes, true) + ", frei sind " + Mirtabo::megabyte(frei, false));
+    throw Dateifehler("Die Datei '" + teil_ + "' fasst die Zeilen nicht: " + systemgrund(grund));
 }
 
 std::string Ausgabedatei::fertig() {

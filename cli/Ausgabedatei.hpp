@@ -1,6 +1,7 @@
 // The lines into a named file, never a part of them under its name.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <stdexcept>
 #include <string>
@@ -42,6 +43,12 @@ public:
 
     // The stream to write the lines to.
     std::FILE* strom() const noexcept { return strom_; }
+    // Takes `bytes` of the disk for PFAD.teil before its lines come (the
+    // file's length stays 0), so that a disk without room for them ends the
+    // run before it starts rather than while it writes; a file system that
+    // takes nothing ahead is asked how much it has free. Raises Dateifehler.
+    // Nothing for a PFAD that takes the lines itself.
+    void reserviere(std::uint64_t bytes);
     // Writes the stream's buffer out, waits for the disk, closes PFAD.teil
     // and names it PFAD (of a PFAD that is no regular file, only writes and
     // closes it). Returns an empty text on success, otherwise the

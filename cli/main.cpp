@@ -63,7 +63,8 @@ constexpr std::string_view kHilfe =
     "  --output DATEI    schreibt die Zeilen in DATEI.teil, das erst DATEI heißt,\n"
     "                    wenn alles auf der Platte steht; nach einem Fehler oder\n"
     "                    einem Signal wie SIGINT (nicht SIGKILL) ist es fort und\n"
-    "                    DATEI wie zuvor\n"
+    "                    DATEI wie zuvor; den Platz für die Zeilen belegt es vor\n"
+    "                    dem Lauf\n"
     "  --scratch ORDNER  reicht der Arbeitsspeicher nicht, hält der Lauf seine\n"
     "                    großen Zahlen in Dateien in ORDNER, die dort nie mit\n"
     "                    einem Namen stehen und mit ihm enden, wie er auch endet;\n"
@@ -98,8 +99,15 @@ constexpr std::string_view kHilfe =
 // it.
 class Begleiter : public Mirtabo::Laufbegleiter {
 public:
-    Begleiter(MirtaboCli::Fortschrittsanzeige* anzeige, bool zeilenAmTerminal)
-        : anzeige_(anzeige), zeilenAmTerminal_(zeilenAmTerminal) {}
+    // datei, if given, takes the lines of `wahl`.
+    Begleiter(MirtaboCli::Fortschrittsanzeige* anzeige, bool zeilenAmTerminal, MirtaboCli::Ausgabedatei* datei,
+              Mirtabo::Zeilenwahl wahl)
+        : anzeige_(anzeige), zeilenAmTerminal_(zeilenAmTerminal), datei_(datei), wahl_(wahl) {}
+    void zeilenAngekuendigt(std::uint64_t wurzelZiffern, std::uint64_t kontrollZiffern) override {
+        if (datei_)
+            datei_->reserviere(wahl_ == Mirtabo::Zeilenwahl::Alle ? wurzelZiffern + kontrollZiffern
+                                                                   : wurzelZiffern);
+    }
     void abschnitt(Mirtabo::Laufabschnitt a) noexcept override {
         if (anzeige_ && a == Mirtabo::Laufabschnitt::Text && zeilenAmTerminal_) anzeige_->beenden();
         if (anzeige_) anzeige_->abschnitt(a);
@@ -111,6 +119,8 @@ public:
 private:
     MirtaboCli::Fortschrittsanzeige* anzeige_;
     bool zeilenAmTerminal_;
+    MirtaboCli::Ausgabedatei* datei_;
+    Mirtabo::Zeilenwahl wahl_;
 };
 
 int melde(std::string_view meldung) {
@@ -192,7 +202,8 @@ int rechne(std::string_view radikand, std::string_view nachkommastellen, const M
     if (mitFortschritt)
         anzeige.emplace(STDERR_FILENO, std::chrono::seconds(1), std::chrono::milliseconds(250));
     Begleiter begleiter(anzeige ? &*anzeige : nullptr,
-                        mitFortschritt && isatty(datei ? fileno(datei->strom()) : STDOUT_FILENO));
+                        mitFortschritt && isatty(datei ? fileno(datei->strom()) : STDOUT_FILENO),
+                        datei ? &*datei : nullptr, wahl);
     Mirtabo::Wurzelergebnis e = Mirtabo::wurzelRechnung(radikand, nachkommastellen, begleiter);
     // The check value, proven, is not written: its limbs go back to the
     // module's block cache, where the text takes them.

@@ -110,12 +110,6 @@ std::uint64_t zufallszahl() {
     return (std::uint64_t{quelle()} << 32) ^ quelle();
 }
 
-// The bytes as whole megabytes, rounded up or down.
-std::string megabyte(std::uint64_t bytes, bool aufrunden) {
-    constexpr std::uint64_t kMb = 1'000'000;
-    return std::to_string(bytes / kMb + (aufrunden && bytes % kMb != 0)) + " MB";
-}
-
 // The module's blocks go to disk while it stands, where the run's Ablage
 // says so: refused before the run starts where it must go there and the
 // folder's disk has less than `bytes` free.
@@ -192,6 +186,10 @@ Wurzelergebnis rechnung(std::string_view radikand, std::string_view nachkommaste
         LangZahlRechnen::setzeStapelraum(UINT64_MAX);
     }
 
+    // W holds half of M 100^NK's digits, rounded up, and W^2 no fewer than
+    // those less one.
+    const std::uint64_t stellen = radikandStellen + 2 * nk;
+    if (!null) begleiter.zeilenAngekuendigt(stellen / 2 + stellen % 2, stellen - 1);
     const Platte platte(ablage, bedarf.adressraum);
     platte.waehrend([&] {
         TLangzahl rest;
@@ -218,6 +216,11 @@ Wurzelergebnis rechnung(std::string_view radikand, std::string_view nachkommaste
 }
 
 }  // namespace
+
+std::string megabyte(std::uint64_t bytes, bool aufrunden) {
+    constexpr std::uint64_t kMb = 1'000'000;
+    return std::to_string(bytes / kMb + (aufrunden && bytes % kMb != 0)) + " MB";
+}
 
 long double tageszeitSekunden() {
     using namespace std::chrono;

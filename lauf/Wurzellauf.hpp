@@ -46,6 +46,11 @@ public:
     // tell (the root, the proof and the text); the root's shares never fall,
     // and its last is 1.
     virtual void fortschritt(double) noexcept {}
+    // Called once the run's memory is checked and before the disk for blocks
+    // is, with the digits that the root line and the check line hold at
+    // least: a face that writes the lines to a file may take the room for
+    // them there, and raise to end the run before it starts.
+    virtual void zeilenAngekuendigt(std::uint64_t /*wurzelZiffern*/, std::uint64_t /*kontrollZiffern*/) {}
 };
 
 struct Laufergebnis {
@@ -98,6 +103,9 @@ std::uint64_t nachkommastellenAusText(std::string_view text);
 // The label text of a run's seconds: "%0.2f" with the given decimal separator,
 // then " sek.".
 std::string sekundenText(long double sekunden, std::string_view dezimaltrenner);
+
+// The bytes as whole megabytes (10^6 bytes), rounded up or down, then " MB".
+std::string megabyte(std::uint64_t bytes, bool aufrunden);
 
 // An error message as the user reads it: with a full stop appended when its
 // last character sorts after the full stop (as letters and digits do).

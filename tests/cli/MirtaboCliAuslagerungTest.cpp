@@ -16,6 +16,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <thread>
 
 namespace {
@@ -177,6 +178,44 @@ TEST_F(MirtaboCliAuslagerung, PlatteZuKleinOderVollIstMeldungOhneErgebnis) {
         EXPECT_FALSE(fs::exists(ausgabe.string() + ".teil"));
         EXPECT_TRUE(leerUndFrei());
     }
+}
+
+// The lines' room is taken before the run: a disk that cannot hold them is
+// a message before the first digit, and the file of a run before stays as it
+// was. On the disk of --scratch, what the lines took is not there for the
+// blocks, so that their check refuses a run whose lines would fill it later.
+TEST_F(MirtaboCliAuslagerung, AusgabeOhnePlatzIstMeldungVorDemLauf) {
+    if (!einhaengen("size=24M")) GTEST_SKIP() << "no tmpfs can be mounted here";
+    const std::string ausgabe = (ordner / "w.txt").string(), alt = "die Zeilen eines früheren Laufs\n";
+    const struct {
+        std::vector<std::string> argumente;
+        std::vector<std::string> umgebung;
+        std::string meldung;
+    } faelle[] = {
+        {{"2", "9000000"},
+         {},
+         "Zu wenig Platz für die Datei '" + ausgabe +
+             "': Die Zeilen brauchen mindestens 28 MB, frei sind 25 MB.\n"},
+        {{"2", "3000000", "--scratch", ordner.string()},
+         {kKnapp},
+         "Zu wenig Platz zum Auslagern: Der Lauf braucht dort 18 MB, frei sind 16 MB.\n"},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.argumente[1]);
+        std::ofstream(ausgabe) << alt;
+        auto argumente = f.argumente;
+        argumente.insert(argumente.end(), {"--output", ausgabe});
+        const Ergebnis e = knapp(argumente, f.umgebung);
+        EXPECT_EQ(e.status, 1);
+        EXPECT_EQ(e.fehler, f.meldung);
+        std::ifstream lesen(ausgabe);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(lesen), {}), alt);
+        EXPECT_FALSE(fs::exists(ausgabe + ".teil"));
+    }
+    const Ergebnis nurWurzel = knapp({"2", "3000000", "--scratch", ordner.string(), "--root-only",
+                                      "--output", ausgabe});
+    EXPECT_EQ(nurWurzel.status, 0) << nurWurzel.fehler;
+    EXPECT_EQ(fs::file_size(ausgabe), 3'000'011u);
 }
 
 TEST_F(MirtaboCliAuslagerung, SignalMittenImLaufLaesstNichtsImOrdner) {
