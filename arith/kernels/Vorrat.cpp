@@ -80,6 +80,7 @@ void* Blockvorrat::nimm(std::size_t bytes) {
     vergeben_.push_back(block);
     inGebrauch_ += block.bytes;
     hochwasser_ = std::max(hochwasser_, inGebrauch_);
+    schreibe(block);
     return block.zeiger;
 }
 
@@ -92,6 +93,8 @@ void Blockvorrat::gib(void* zeiger) noexcept {
     *it = vergeben_.back();
     vergeben_.pop_back();
     inGebrauch_ -= block.bytes;
+    const Seitenspanne spanne = seitenVon(block);
+    for (std::size_t p = spanne.von; p < spanne.bis; ++p) --spanne.seiten->inGebrauch[p];
     legeZurueck(block);
 }
 
@@ -110,14 +113,98 @@ std::size_t Blockvorrat::bytes() noexcept {
     return summe;
 }
 
+void Blockvorrat::begrenze(std::size_t bytes) {
+    std::lock_guard sperre(mutex_);
+    grenzen_.push_back(bytes);
+}
+
+void Blockvorrat::hebeAuf(std::size_t bytes) noexcept {
+    std::lock_guard sperre(mutex_);
+    const auto it = std::find(grenzen_.begin(), grenzen_.end(), bytes);
+    assert(it != grenzen_.end());
+    grenzen_.erase(it);
+}
+
+std::size_t Blockvorrat::geschrieben() noexcept {
+    std::lock_guard sperre(mutex_);
+    return geschriebeneSeiten_ * kSeite;
+}
+
+Blockvorrat::Seitenspanne Blockvorrat::seitenVon(const Block& block) noexcept {
+    const auto i =
+        static_cast<std::size_t>(std::find_if(groesse_.begin(), groesse_.end(),
+                                              [&](const Block& b) { return b.bereich == block.bereich; }) -
+                                 groesse_.begin());
+    const std::uintptr_t erste = seite(block.bereich);
+    return {&seiten_[i], seite(block.zeiger) - erste, seite(block.zeiger + block.bytes - 1) - erste + 1};
+}
+
+// The block's pages counted as written and in use, after free pages went
+// back as far as the bound asks.
+void Blockvorrat::schreibe(const Block& block) noexcept {
+    const Seitenspanne spanne = seitenVon(block);
+    std::vector<bool>& geschrieben = spanne.seiten->geschrieben;
+    std::size_t neue = 0;
+    for (std::size_t p = spanne.von; p < spanne.bis; ++p) neue += geschrieben[p] ? 0 : 1;
+    const std::size_t grenze = grenzen_.empty() ? 0 : *std::max_element(grenzen_.begin(), grenzen_.end());
+    const std::size_t erlaubt = (std::max(grenze, inGebrauch_) + kSeite - 1) / kSeite;
+    if (!grenzen_.empty() && geschriebeneSeiten_ + neue > erlaubt) {
+        gibSeitenZurueck(geschriebeneSeiten_ + neue - erlaubt, block);
+    }
+    for (std::size_t p = spanne.von; p < spanne.bis; ++p) {
+        ++spanne.seiten->inGebrauch[p];
+        if (!geschrieben[p]) {
+            geschrieben[p] = true;
+            ++geschriebeneSeiten_;
+        }
+    }
+}
+
+// Up to `anzahl` written pages that no block in use and not `ausser` lies in,
+// and that lie wholly within their allocation, back to the system, from the
+// top of each allocation down.
+void Blockvorrat::gibSeitenZurueck(std::size_t anzahl, const Block& ausser) noexcept {
+    const Seitenspanne geschont = seitenVon(ausser);
+    for (std::size_t i = 0; i < groesse_.size() && anzahl > 0; ++i) {
+        Seiten& seiten = seiten_[i];
+        const std::uintptr_t erste = seite(groesse_[i].bereich);
+        const auto ganz = [&](std::size_t p) {
+            const std::uintptr_t anfang = (erste + p) * kSeite;
+            const auto bereich = reinterpret_cast<std::uintptr_t>(groesse_[i].bereich);
+            return anfang >= bereich && anfang + kSeite <= bereich + groesse_[i].bytes;
+        };
+        const auto frei = [&](std::size_t p) {
+            return seiten.geschrieben[p] && seiten.inGebrauch[p] == 0 && ganz(p) &&
+                   !(&seiten == geschont.seiten && p >= geschont.von && p < geschont.bis);
+        };
+        for (std::size_t bis = seiten.geschrieben.size(); bis > 0 && anzahl > 0;) {
+            if (!frei(bis - 1)) {
+                --bis;
+                continue;
+            }
+            std::size_t von = bis - 1;
+            while (von > 0 && bis - von < anzahl && frei(von - 1)) --von;
+            madvise(reinterpret_cast<void*>((erste + von) * kSeite), (bis - von) * kSeite, MADV_DONTNEED);
+            for (std::size_t p = von; p < bis; ++p) seiten.geschrieben[p] = false;
+            geschriebeneSeiten_ -= bis - von;
+            anzahl -= bis - von;
+            bis = von;
+        }
+    }
+}
+
 // A fresh allocation of its own for a block of `bytes`, after the smallest
 // wholly free ones went back as far as the peak asks.
 Blockvorrat::Block Blockvorrat::neu(std::size_t bytes) {
     hochwasser_ = std::max(hochwasser_, inGebrauch_ + bytes);
     raeume(hochwasser_ - inGebrauch_ - bytes);
     groesse_.reserve(groesse_.size() + 1);
+    seiten_.reserve(seiten_.size() + 1);
+    const std::size_t anzahl = (bytes + kSeite - 1) / kSeite + 1;  // the most pages that `bytes` reach into
+    Seiten seiten{std::vector<unsigned>(anzahl), std::vector<bool>(anzahl)};
     void* ausgelagert = nimmAusgelagert(bytes);
     char* zeiger = static_cast<char*>(ausgelagert != nullptr ? ausgelagert : frisch(bytes));
+    seiten_.push_back(std::move(seiten));
     groesse_.push_back({zeiger, bytes, zeiger});
     return {zeiger, bytes, zeiger};
 }
@@ -178,6 +265,11 @@ std::size_t Blockvorrat::bytesVon(const char* bereich) const noexcept {
 void Blockvorrat::vergiss(const char* bereich) noexcept {
     const auto it =
         std::find_if(groesse_.begin(), groesse_.end(), [&](const Block& b) { return b.bereich == bereich; });
+    Seiten& seiten = seiten_[static_cast<std::size_t>(it - groesse_.begin())];
+    geschriebeneSeiten_ -=
+        static_cast<std::size_t>(std::count(seiten.geschrieben.begin(), seiten.geschrieben.end(), true));
+    seiten = std::move(seiten_.back());
+    seiten_.pop_back();
     *it = groesse_.back();
     groesse_.pop_back();
 }
@@ -209,6 +301,10 @@ void reserviere(std::size_t bytes) {
 }
 
 std::size_t vorratBytes() noexcept { return vorrat().bytes(); }
+
+Schreibgrenze::Schreibgrenze(std::size_t bytes) : bytes_(bytes) { vorrat().begrenze(bytes); }
+
+Schreibgrenze::~Schreibgrenze() { vorrat().hebeAuf(bytes_); }
 
 void* nimmDauerblock(std::size_t bytes) { return frisch(bytes); }
 

@@ -21,6 +21,20 @@ void gibBlock(void* block, std::size_t bytes) noexcept;
 // cut from pages that the smaller steps before it touched already.
 void reserviere(std::size_t bytes);
 
+// While it lives, the cache keeps no more of its ranges written
+// (Blockvorrat.hpp) than `bytes`, or than its blocks in use take where that
+// is more; where several live at once, the largest of their bounds holds.
+class Schreibgrenze {
+public:
+    explicit Schreibgrenze(std::size_t bytes);
+    ~Schreibgrenze();
+    Schreibgrenze(const Schreibgrenze&) = delete;
+    Schreibgrenze& operator=(const Schreibgrenze&) = delete;
+
+private:
+    std::size_t bytes_;
+};
+
 // The bytes of the cache's allocations, its blocks in use and its free
 // ranges: between computations, what the next one takes again without new
 // memory.

@@ -1,11 +1,16 @@
 // The block cache: blocks cut from one reserved range one after another, and
 // joined again when freed, so that a larger block takes the same pages; what
-// it keeps and what it gives back to the system; under AddressSanitizer, a
-// block that went back is caught when used.
+// it keeps and what it gives back to the system, whole allocations and, under
+// a bound of memory written, the pages of free ranges; under AddressSanitizer,
+// a block that went back is caught when used.
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "Blockvorrat.hpp"
 #include "Umgebung.hpp"
@@ -67,6 +72,55 @@ TEST(Vorrat, BehaeltBisZurSpitzeUndGibtDieKleinstenZurueck) {
     EXPECT_EQ(vorrat.bytes(), Blockvorrat::belegt(3 * kMiB) + Blockvorrat::belegt(4 * kMiB));
     vorrat.gib(c);
     vorrat.gib(d);
+}
+
+// How many of the 4 KiB pages of the cache's whole pages within
+// [block, block + bytes) the system holds in memory, and how many there are.
+struct Resident {
+    std::size_t gehalten, alle;
+};
+Resident resident(const char* block, std::size_t bytes) {
+    constexpr std::uintptr_t kSeite = Blockvorrat::kSeite;
+    const auto anfang = (reinterpret_cast<std::uintptr_t>(block) + kSeite - 1) / kSeite * kSeite;
+    const auto ende = (reinterpret_cast<std::uintptr_t>(block) + bytes) / kSeite * kSeite;
+    const auto klein = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    std::vector<unsigned char> seiten((ende - anfang) / klein);
+    EXPECT_EQ(mincore(reinterpret_cast<void*>(anfang), ende - anfang, seiten.data()), 0);
+    return {static_cast<std::size_t>(
+                std::count_if(seiten.begin(), seiten.end(), [](unsigned char s) { return s & 1; })),
+            seiten.size()};
+}
+
+// Under a bound, a block that would take the pages written past it and past
+// what is in use first sends back those of the free ranges: the hole that a
+// freed block leaves below a larger one is no longer held, the blocks in use
+// keep their pages and their contents, and the count of pages written stays
+// within the bound but for the two pages that each block shares at its ends.
+// Without the bound the hole stays written.
+TEST(Vorrat, GibtUnterDerGrenzeDieSeitenFreierBereicheZurueck) {
+    constexpr std::size_t kMiB = std::size_t{1} << 20, kSeite = Blockvorrat::kSeite;
+    for (const bool begrenzt : {false, true}) {
+        SCOPED_TRACE(begrenzt ? "with the bound" : "without");
+        Blockvorrat vorrat;
+        vorrat.reserviere(64 * kMiB);
+        if (begrenzt) vorrat.begrenze(32 * kMiB);
+        auto* a = static_cast<char*>(vorrat.nimm(16 * kMiB));
+        auto* b = static_cast<char*>(vorrat.nimm(8 * kMiB));
+        std::memset(a, 1, 16 * kMiB);
+        std::memset(b, 2, 8 * kMiB);
+        vorrat.gib(a);  // a hole of 16 MiB below b
+        auto* c = static_cast<char*>(vorrat.nimm(24 * kMiB));
+        EXPECT_GT(c, b);  // above b: the hole does not hold it
+        std::memset(c, 3, 24 * kMiB);
+        const Resident loch = resident(a, 16 * kMiB), bsHalt = resident(b, 8 * kMiB);
+        EXPECT_EQ(loch.gehalten, begrenzt ? 0 : loch.alle);
+        EXPECT_EQ(bsHalt.gehalten, bsHalt.alle);
+        EXPECT_TRUE(std::all_of(b, b + 8 * kMiB, [](char x) { return x == 2; }));
+        EXPECT_LE(vorrat.geschrieben(), (begrenzt ? 32 : 48) * kMiB + 4 * kSeite);
+        vorrat.gib(b);
+        vorrat.gib(c);
+        if (begrenzt) vorrat.hebeAuf(32 * kMiB);
+    }
 }
 
 #if defined(MIRTABO_TEST_ASAN)
