@@ -63,6 +63,7 @@
 #include "Multiplikation.hpp"
 #include "Ntt.hpp"
 #include "Schwellen.hpp"
+#include "Vorrat.hpp"
 #include "Wurzelanteil.hpp"
 
 namespace LangZahlRechnen::Kern {
@@ -425,6 +426,10 @@ void radiziere(std::span<const Limb> a, std::size_t unten, const Ziel& wurzelZie
     const std::size_t k = kA + hub;
     const Radikand radikand(a.first(n), unten + 2 * hub);
     reserviere(groessterSchrittBytes(k));
+    // No more kept written than the final square holds, or than a step that
+    // holds more has in use: the holes between the blocks of the largest
+    // steps go back to the system.
+    const Schreibgrenze grenze(wurzelbedarf(k).bloecke);
     const std::size_t f = (k + 1) / 2 + 2;
     const std::vector<std::size_t> stufen = newtonStufen(f);
     Wurzelanteil anteil(stufen, k, n, melde);
