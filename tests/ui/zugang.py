@@ -12,30 +12,62 @@ import re
 import subprocess
 import sys
 import time
+import traceback
 
 import pyatspi
-from gi.repository import GLib
+from gi.repository import Gio, GLib
 
 WURZEL = "1,41421356237309504880168872420969807856967187537694"
 KONTROLLE = ("1,99999999999999999999999999999999999999999999999997716560809616"
              "06813043742880457326381198582670837636")
 FEHLER = "'x' ist kein gültiger Integerwert."
 
+# Every question to the window is a D-Bus call that libatspi gives up on after
+# 800 ms once the application has been registered for 15 s; a loaded machine
+# may keep the window from answering for longer than that. Each call and each
+# wait gets a minute, which a working window never needs.
+SEKUNDEN = 60
+pyatspi.setTimeout(SEKUNDEN * 1000, SEKUNDEN * 1000)
+
+# What a failure reports besides its message: the window's process and, where
+# the window is on the bus, its tree.
+lage = {"beginn": time.monotonic(), "programm": None, "anwendung": None}
+
+
+def baum(knoten, tiefe=0):
+    """The tree below knoten, one accessible a line: role, name, states."""
+    try:
+        zeilen = ["%s%s '%s' %s" % ("  " * tiefe, knoten.getRoleName(), knoten.name,
+                                    [pyatspi.stateToString(z) for z in knoten.getState().getStates()])]
+        for kind in kinder(knoten):
+            zeilen += ["  " * (tiefe + 1) + "(none)"] if kind is None else baum(kind, tiefe + 1)
+        return zeilen
+    except GLib.Error as fehler:
+        return ["  " * tiefe + "(unreadable: %s)" % fehler]
+
 
 def fail(text):
     print("zugang: " + text, file=sys.stderr)
+    programm = lage["programm"]
+    print("zugang: %.1f s after the start; the window's process %s" % (
+        time.monotonic() - lage["beginn"],
+        "runs" if programm is not None and programm.poll() is None
+        else "ended with %s" % (programm.returncode if programm is not None else "(not started)")), file=sys.stderr)
+    if lage["anwendung"] is not None:
+        print("zugang: the window's tree:\n" + "\n".join(baum(lage["anwendung"])), file=sys.stderr)
     sys.exit(1)
 
 
-def warte(bedingung, was, sekunden=20):
+def warte(bedingung, was, sekunden=SEKUNDEN):
     """Runs the event loop, which delivers the AT-SPI events, until bedingung holds.
 
     An accessible that goes away while bedingung walks the tree (a dialog that
     closes, a child the toolkit replaces) raises; that counts as not yet, and the
-    walk starts again from the top on the next round."""
-    ende = time.monotonic() + sekunden
+    walk starts again from the top on the next round. was is called for the
+    failure's message, so that it tells the state at the end of the wait."""
+    anfang = time.monotonic()
     zuletzt = None
-    while time.monotonic() < ende:
+    while time.monotonic() < anfang + sekunden:
         while GLib.MainContext.default().iteration(False):
             pass
         try:
@@ -45,7 +77,12 @@ def warte(bedingung, was, sekunden=20):
         if wert:
             return wert
         time.sleep(0.05)
-    fail("waited %d s in vain for %s%s" % (sekunden, was, "" if zuletzt is None else " (last: %s)" % zuletzt))
+    try:
+        beschreibung = was()
+    except GLib.Error as fehler:
+        beschreibung = "(unreadable: %s)" % fehler
+    fail("waited %.1f s in vain for %s%s" % (time.monotonic() - anfang, beschreibung,
+                                           "" if zuletzt is None else " (last: %s)" % zuletzt))
 
 
 def kinder(knoten):
@@ -84,23 +121,48 @@ def alles(text_knoten):
     return text.getText(0, -1)
 
 
+def gemeldet(ereignis):
+    """Whether the registry lists ereignis (as "Object:TextChanged:Insert") among
+    the events some listener has asked for, which is what an application reads
+    on its start to learn which events to send."""
+    sitzung = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+    adresse = sitzung.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress", None,
+                                GLib.VariantType("(s)"), Gio.DBusCallFlags.NONE, SEKUNDEN * 1000, None).unpack()[0]
+    bus = Gio.DBusConnection.new_for_address_sync(
+        adresse, Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION,
+        None, None)
+    try:
+        antwort = bus.call_sync("org.a11y.atspi.Registry", "/org/a11y/atspi/registry", "org.a11y.atspi.Registry",
+                                "GetRegisteredEvents", None, GLib.VariantType("(a(ss))"), Gio.DBusCallFlags.NONE,
+                                SEKUNDEN * 1000, None)
+        return any(name == ereignis for _, name in antwort.unpack()[0])
+    finally:
+        bus.close_sync(None)
+
+
 def main():
+    # Every insertion into any text, with its source; the source's name is
+    # asked for when the text events are checked, so that a slow answer there
+    # fails a wait rather than lose an event.
     eingefuegt = []
 
     def hoere(ereignis):
-        if ereignis.source is not None and ereignis.source.name == "Ausgabe":
-            eingefuegt.append((ereignis.detail1, ereignis.any_data))
+        eingefuegt.append((ereignis.source, ereignis.any_data))
 
-    # The registry runs, and hears, before the window starts and announces itself.
+    # The window asks the registry on its start which events anyone listens to
+    # and sends only those, so the registry must hold this listener before the
+    # window starts.
     pyatspi.Registry.registerEventListener(hoere, "object:text-changed:insert")
+    warte(lambda: gemeldet("Object:TextChanged:Insert"), lambda: "the registry to list the text listener")
     desktop = pyatspi.Registry.getDesktop(0)
-    desktop.childCount
-    programm = subprocess.Popen([sys.argv[1]])
+    lage["programm"] = programm = subprocess.Popen([sys.argv[1]])
     try:
         pruefe(desktop, eingefuegt)
+    except GLib.Error:
+        fail("a question to the accessibility bus failed:\n" + traceback.format_exc())
     finally:
         programm.terminate()
-        programm.wait(10)
+        programm.wait(SEKUNDEN)
 
 
 def pruefe(desktop, eingefuegt):
@@ -113,8 +175,9 @@ def pruefe(desktop, eingefuegt):
                     return anwendung, f
         return None
 
-    # A loaded machine may take a while to start the window and its bridge.
-    anwendung, haupt = warte(fenster, "the window Mirtabo on the accessibility bus", sekunden=60)
+    anwendung, haupt = warte(fenster, lambda: "the window Mirtabo on the accessibility bus, which holds %s"
+                             % [a.name for a in kinder(desktop) if a is not None])
+    lage["anwendung"] = anwendung
 
     edits = {}
     for name, anfang in (("Radikand", "2"), ("Nachkommastellen", "23")):
@@ -141,7 +204,7 @@ def pruefe(desktop, eingefuegt):
     edits["Nachkommastellen"].queryEditableText().setTextContents("50")
     druecke(knopf)
     erwartet = ["Wurzel=", WURZEL, "Kontrolle=", KONTROLLE]
-    warte(lambda: alles(ausgabe) == "\n".join(erwartet), "the four lines in Ausgabe, which holds '%s'" % alles(ausgabe))
+    warte(lambda: alles(ausgabe) == "\n".join(erwartet), lambda: "the four lines in Ausgabe, which holds '%s'" % alles(ausgabe))
     text = ausgabe.queryText()
     versatz = 0
     for zeile in erwartet:
@@ -150,19 +213,22 @@ def pruefe(desktop, eingefuegt):
         if gelesen.rstrip("\n") != zeile or (von, bis) != (versatz, ende):
             fail("line at %d reads '%s' (%d..%d), not '%s'" % (versatz, gelesen, von, bis, zeile))
         versatz = ende
-    warte(lambda: "".join(t for _, t in eingefuegt) == "\n".join(erwartet),
-          "the four lines in Ausgabe's text events, which brought %s" % eingefuegt)
+    def ausgabe_ereignisse():
+        return "".join(t for quelle, t in eingefuegt if quelle is not None and quelle.name == "Ausgabe")
+
+    warte(lambda: ausgabe_ereignisse() == "\n".join(erwartet),
+          lambda: "the four lines in Ausgabe's text events, which brought '%s'" % ausgabe_ereignisse())
     if not re.fullmatch(r"\d+[.,]\d\d sek\.", sekunden[0].name):
         fail("the seconds read '%s'" % sekunden[0].name)
 
     # A bad radicand: the error box is an alert titled Mirtabo that holds the message.
     edits["Radikand"].queryEditableText().setTextContents("1x")
     druecke(knopf)
-    alarm = warte(lambda: finde(anwendung, pyatspi.ROLE_ALERT, "Mirtabo"), "an alert titled Mirtabo")
+    alarm = warte(lambda: finde(anwendung, pyatspi.ROLE_ALERT, "Mirtabo"), lambda: "an alert titled Mirtabo")
     if finde(alarm, pyatspi.ROLE_LABEL, FEHLER) is None:
         fail("the alert holds %s, not the message %s" % ([k.name for k in kinder(alarm)], FEHLER))
-    druecke(warte(lambda: finde(alarm, pyatspi.ROLE_PUSH_BUTTON, "OK"), "the alert's OK button"))
-    warte(lambda: finde(anwendung, pyatspi.ROLE_ALERT, "Mirtabo") is None, "the alert to close")
+    druecke(warte(lambda: finde(alarm, pyatspi.ROLE_PUSH_BUTTON, "OK"), lambda: "the alert's OK button"))
+    warte(lambda: finde(anwendung, pyatspi.ROLE_ALERT, "Mirtabo") is None, lambda: "the alert to close")
     if alles(ausgabe) != "":
         fail("after the error Ausgabe holds '%s'" % alles(ausgabe))
     print("zugang: edits named by their labels, seconds related to Rechenzeit, Rechne pressed by its action, "

@@ -6,6 +6,9 @@
 # as a skip, where the accessibility bus does not start.
 # Usage: zugangsbus.sh COMMAND [ARGUMENT...]
 set -euo pipefail
+# A loaded machine may take many seconds for each step; a minute for each is
+# more than a working one ever needs.
+frist=60
 fail() { echo "zugangsbus: $*" >&2; exit 1; }
 
 if [[ ${1:-} != --im-bus ]]; then
@@ -18,10 +21,11 @@ if [[ ${1:-} != --im-bus ]]; then
   Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$tmp/nummer" 2>"$tmp/xvfb.log" &
   xvfb=$!
   trap 'kill "$xvfb" 2>/dev/null || true; wait 2>/dev/null; rm -rf "$tmp"' EXIT
-  read -r -t 20 nummer <"$tmp/nummer" || fail "Xvfb did not start: $(cat "$tmp/xvfb.log")"
+  read -r -t "$frist" nummer <"$tmp/nummer" || fail "Xvfb did not start: $(cat "$tmp/xvfb.log")"
   export DISPLAY=:$nummer
   # A loaded machine may name the display before a client gets through to it.
-  for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.2; done
+  ende=$((SECONDS + frist))
+  until xdpyinfo >/dev/null 2>&1 || ((SECONDS >= ende)); do sleep 0.2; done
   xdpyinfo >/dev/null 2>&1 || fail "Xvfb on $DISPLAY takes no client: $(cat "$tmp/xvfb.log")"
   status=0
   dbus-run-session -- "$0" --im-bus "$@" || status=$?
@@ -31,7 +35,8 @@ shift
 
 # The session bus starts the accessibility bus (at-spi-bus-launcher) on the
 # first question for its address.
-if ! adresse=$(timeout 20 dbus-send --session --print-reply=literal --dest=org.a11y.Bus /org/a11y/bus \
+if ! adresse=$(timeout "$frist" dbus-send --session --reply-timeout=$((frist * 1000)) --print-reply=literal \
+  --dest=org.a11y.Bus /org/a11y/bus \
   org.a11y.Bus.GetAddress 2>&1); then
   echo "zugangsbus: SKIP: the accessibility bus of at-spi2-core did not start: $adresse" >&2
   exit 77
