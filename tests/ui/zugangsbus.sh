@@ -15,18 +15,39 @@ if [[ ${1:-} != --im-bus ]]; then
   for tool in Xvfb xdpyinfo dbus-run-session dbus-send; do
     command -v "$tool" >/dev/null || fail "$tool is missing (tools/install-deps installs it)"
   done
-  # Xvfb picks a free display itself and names it on the descriptor it is given.
+  # Xvfb picks a free display itself and names it on the descriptor it is
+  # given. Where other X servers start and stop at the same moment, the one
+  # started may lose its display to them and refuse clients moments after it
+  # took the first; such a server is ended and a new one started, a few times.
   tmp=$(mktemp -d)
-  mkfifo "$tmp/nummer"
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$tmp/nummer" 2>"$tmp/xvfb.log" &
-  xvfb=$!
   trap 'kill "$xvfb" 2>/dev/null || true; wait 2>/dev/null; rm -rf "$tmp"' EXIT
-  read -r -t "$frist" nummer <"$tmp/nummer" || fail "Xvfb did not start: $(cat "$tmp/xvfb.log")"
-  export DISPLAY=:$nummer
-  # A loaded machine may name the display before a client gets through to it.
-  ende=$((SECONDS + frist))
-  until xdpyinfo >/dev/null 2>&1 || ((SECONDS >= ende)); do sleep 0.2; done
-  xdpyinfo >/dev/null 2>&1 || fail "Xvfb on $DISPLAY takes no client: $(cat "$tmp/xvfb.log")"
+  xvfb=
+  starte_xvfb() {
+    rm -f "$tmp/nummer"
+    mkfifo "$tmp/nummer"
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$tmp/nummer" 2>"$tmp/xvfb.log" &
+    xvfb=$!
+    if ! read -r -t "$frist" nummer <"$tmp/nummer"; then
+      grund="Xvfb did not start: $(cat "$tmp/xvfb.log")"
+      return 1
+    fi
+    export DISPLAY=:$nummer
+    # A loaded machine may name the display before a client gets through to it.
+    local ende=$((SECONDS + frist))
+    until xdpyinfo >/dev/null 2>&1 || ((SECONDS >= ende)); do sleep 0.2; done
+    sleep 0.5
+    if ! kill -0 "$xvfb" 2>/dev/null || ! xdpyinfo >/dev/null 2>&1; then
+      grund="Xvfb on $DISPLAY takes no client ($(kill -0 "$xvfb" 2>/dev/null && echo runs || echo ended)): $(cat "$tmp/xvfb.log")"
+      return 1
+    fi
+  }
+  for versuch in 1 2 3 4 5; do
+    starte_xvfb && break
+    kill "$xvfb" 2>/dev/null || true
+    wait "$xvfb" 2>/dev/null || true
+    ((versuch < 5)) || fail "$grund"
+    echo "zugangsbus: $grund; a new server" >&2
+  done
   status=0
   dbus-run-session -- "$0" --im-bus "$@" || status=$?
   exit "$status"
