@@ -49,10 +49,14 @@ def baum(knoten, tiefe=0):
 def fail(text):
     print("zugang: " + text, file=sys.stderr)
     programm = lage["programm"]
-    print("zugang: %.1f s after the start; the window's process %s" % (
-        time.monotonic() - lage["beginn"],
-        "runs" if programm is not None and programm.poll() is None
-        else "ended with %s" % (programm.returncode if programm is not None else "(not started)")), file=sys.stderr)
+    if programm is None:
+        prozess = "is not started"
+    elif programm.poll() is None:
+        prozess = "runs"
+    else:
+        prozess = "ended with %s" % programm.returncode
+    print("zugang: %.1f s after the start; the window's process %s" % (time.monotonic() - lage["beginn"], prozess),
+          file=sys.stderr)
     if lage["anwendung"] is not None:
         print("zugang: the window's tree:\n" + "\n".join(baum(lage["anwendung"])), file=sys.stderr)
     sys.exit(1)
