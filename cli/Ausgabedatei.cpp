@@ -66,6 +66,12 @@ extern "C" void entferneUndMelde(int) {
     _exit(1);
 }
 
+// Lines shorter than this go out without their room taken first: the
+// extents reserved ahead cost such a file more at its writeback than its
+// run, a second or less, loses by failing late.
+// Measured by pairs of runs: bench/micro/README.md, "The command line's output".
+constexpr std::uint64_t kReservierenAb = std::uint64_t{1} << 28;
+
 // Where a name leads: the name itself where it is no symbolic link, else
 // the end of its links, followed hop by hop as the system follows them, also
 // to a file not yet there; or, where a hop lies in the process's own
@@ -188,7 +194,7 @@ Ausgabedatei::~Ausgabedatei() {
 }
 
 void Ausgabedatei::reserviere(std::uint64_t bytes) {
-    if (teil_.empty() || bytes == 0) return;
+    if (teil_.empty() || bytes < kReservierenAb) return;
     const int fd = fileno(strom_);
     int grund = bytes > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max()) ? EFBIG : 0;
     if (grund == 0 && fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(bytes)) != 0) grund = errno;

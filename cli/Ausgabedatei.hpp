@@ -47,7 +47,8 @@ public:
     // file's length stays 0), so that a disk without room for them ends the
     // run before it starts rather than while it writes; a file system that
     // takes nothing ahead is asked how much it has free. Raises Dateifehler.
-    // Nothing for a PFAD that takes the lines itself.
+    // Nothing for a PFAD that takes the lines itself, nor for lines of less
+    // than 256 MiB, whose runs take a second or less.
     void reserviere(std::uint64_t bytes);
     // Writes the stream's buffer out, waits for the disk, closes PFAD.teil
     // and names it PFAD (of a PFAD that is no regular file, only writes and

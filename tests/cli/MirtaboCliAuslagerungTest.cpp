@@ -180,25 +180,26 @@ TEST_F(MirtaboCliAuslagerung, PlatteZuKleinOderVollIstMeldungOhneErgebnis) {
     }
 }
 
-// The lines' room is taken before the run: a disk that cannot hold them is
-// a message before the first digit, and the file of a run before stays as it
-// was. On the disk of --scratch, what the lines took is not there for the
-// blocks, so that their check refuses a run whose lines would fill it later.
+// The room of lines of 256 MiB and more is taken before the run: a disk
+// that cannot hold them is a message before the first digit, and the file of
+// a run before stays as it was. On the disk of --scratch, what the lines
+// took is not there for the blocks, so that their check refuses a run whose
+// lines would fill it later.
 TEST_F(MirtaboCliAuslagerung, AusgabeOhnePlatzIstMeldungVorDemLauf) {
-    if (!einhaengen("size=24M")) GTEST_SKIP() << "no tmpfs can be mounted here";
+    if (!einhaengen("size=700M")) GTEST_SKIP() << "no tmpfs can be mounted here";
     const std::string ausgabe = (ordner / "w.txt").string(), alt = "die Zeilen eines früheren Laufs\n";
     const struct {
         std::vector<std::string> argumente;
         std::vector<std::string> umgebung;
         std::string meldung;
     } faelle[] = {
-        {{"2", "9000000"},
+        {{"2", "300000000"},
          {},
          "Zu wenig Platz für die Datei '" + ausgabe +
-             "': Die Zeilen brauchen mindestens 28 MB, frei sind 25 MB.\n"},
-        {{"2", "3000000", "--scratch", ordner.string()},
+             "': Die Zeilen brauchen mindestens 901 MB, frei sind 733 MB.\n"},
+        {{"2", "100000000", "--scratch", ordner.string()},
          {kKnapp},
-         "Zu wenig Platz zum Auslagern: Der Lauf braucht dort 18 MB, frei sind 16 MB.\n"},
+         "Zu wenig Platz zum Auslagern: Der Lauf braucht dort 516 MB, frei sind 433 MB.\n"},
     };
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.argumente[1]);
@@ -212,10 +213,6 @@ TEST_F(MirtaboCliAuslagerung, AusgabeOhnePlatzIstMeldungVorDemLauf) {
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(lesen), {}), alt);
         EXPECT_FALSE(fs::exists(ausgabe + ".teil"));
     }
-    const Ergebnis nurWurzel = knapp({"2", "3000000", "--scratch", ordner.string(), "--root-only",
-                                      "--output", ausgabe});
-    EXPECT_EQ(nurWurzel.status, 0) << nurWurzel.fehler;
-    EXPECT_EQ(fs::file_size(ausgabe), 3'000'011u);
 }
 
 TEST_F(MirtaboCliAuslagerung, SignalMittenImLaufLaesstNichtsImOrdner) {
