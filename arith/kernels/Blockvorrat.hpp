@@ -117,6 +117,8 @@ private:
     void raeume(std::size_t grenze) noexcept;
     void loese(char* bereich, std::size_t bytes) noexcept;
     std::size_t bytesVon(const char* bereich) const noexcept;
+    // The index in groesse_ and seiten_ of the allocation that starts at `bereich`, one of them.
+    std::size_t allokation(const char* bereich) const noexcept;
     void vergiss(const char* bereich) noexcept;
 
     std::mutex mutex_;

@@ -131,12 +131,8 @@ std::size_t Blockvorrat::geschrieben() noexcept {
 }
 
 Blockvorrat::Seitenspanne Blockvorrat::seitenVon(const Block& block) noexcept {
-    const auto i =
-        static_cast<std::size_t>(std::find_if(groesse_.begin(), groesse_.end(),
-                                              [&](const Block& b) { return b.bereich == block.bereich; }) -
-                                 groesse_.begin());
     const std::uintptr_t erste = seite(block.bereich);
-    return {&seiten_[i], seite(block.zeiger) - erste, seite(block.zeiger + block.bytes - 1) - erste + 1};
+    return {&seiten_[allokation(block.bereich)], seite(block.zeiger) - erste, seite(block.zeiger + block.bytes - 1) - erste + 1};
 }
 
 // The block's pages counted as written and in use, after free pages went
@@ -262,15 +258,21 @@ std::size_t Blockvorrat::bytesVon(const char* bereich) const noexcept {
     return 0;
 }
 
-void Blockvorrat::vergiss(const char* bereich) noexcept {
+std::size_t Blockvorrat::allokation(const char* bereich) const noexcept {
     const auto it =
         std::find_if(groesse_.begin(), groesse_.end(), [&](const Block& b) { return b.bereich == bereich; });
-    Seiten& seiten = seiten_[static_cast<std::size_t>(it - groesse_.begin())];
+    assert(it != groesse_.end());
+    return static_cast<std::size_t>(it - groesse_.begin());
+}
+
+void Blockvorrat::vergiss(const char* bereich) noexcept {
+    const std::size_t i = allokation(bereich);
+    Seiten& seiten = seiten_[i];
     geschriebeneSeiten_ -=
         static_cast<std::size_t>(std::count(seiten.geschrieben.begin(), seiten.geschrieben.end(), true));
     seiten = std::move(seiten_.back());
     seiten_.pop_back();
-    *it = groesse_.back();
+    groesse_[i] = groesse_.back();
     groesse_.pop_back();
 }
 
