@@ -1,5 +1,6 @@
 // Exact multiplication of limb numbers by number-theoretic transforms modulo
-// three primes (NttPrimzahlen.hpp), joined by the Chinese remainder theorem.
+// three primes (NttPrimzahlen.hpp), joined by the Chinese remainder theorem:
+// the short set's up to its longest length, the long set's beyond.
 #pragma once
 
 #include <bit>
@@ -15,9 +16,13 @@
 namespace LangZahlRechnen::Kern::Ntt {
 
 // The transform lengths: c m with m a power of two from the Rechenwerk's
-// smallest length up to 2^23 and c odd, at most kMaxZeilen (NttLaenge.cpp).
-inline constexpr std::size_t kMaxZeile = std::size_t{1} << kMaxLog;
-inline constexpr std::size_t kMaxLaenge = kMaxZeilen * kMaxZeile;
+// smallest length up to its set's longest row and c odd, at most its set's
+// rows (NttLaenge.cpp); for the short set's Rechenwerk, the long set's
+// lengths past the short set's longest. kMaxLaenge is the longest that the
+// products take (Schwellen.hpp, kNttLangeZeilen).
+inline constexpr std::size_t kMaxLaenge = kNttLangeZeilen * kLangerSatz.maxZeile();
+static_assert(kNttLangeZeilen % 2 == 1 && kNttLangeZeilen <= kLangerSatz.maxZeilen &&
+              kMaxLaenge > kKurzerSatz.maxLaenge());
 bool istLaenge(std::size_t laenge, const Rechenwerk& r = standardRechenwerk());
 
 // The values of one prime in a spectrum of length c m: c rows of m, each
@@ -34,8 +39,9 @@ constexpr std::size_t primBlock(std::size_t laenge) {
 }
 
 // The transform length for a cyclic product of at least n limbs, n <=
-// kMaxLaenge: the smallest power of two >= n up to kNttZeilenAb
-// (Schwellen.hpp), beyond that the length c m >= n that costs least.
+// kMaxLaenge (for r of the long set, n <= its longest): the smallest power of
+// two >= n up to kNttZeilenAb (Schwellen.hpp), beyond that the length c m >= n
+// of r's set that costs least, past the short set's longest the long set's.
 std::size_t laengeFuer(std::size_t n, const Rechenwerk& r = standardRechenwerk());
 
 // The bytes of one factor's transform for a product of n coefficients.
@@ -43,7 +49,7 @@ std::size_t spektrumBytes(std::size_t n);
 
 // The bytes the twiddle factors of a transform of length `laenge` take beyond
 // those made already, which stay for the life of the process.
-std::size_t neueTafelBytes(std::size_t laenge);
+std::size_t neueTafelBytes(std::size_t laenge, const Rechenwerk& r = standardRechenwerk());
 
 // The threads a transform of length `laenge` spreads over (Schwellen.hpp:
 // kNttParallelAb, kNttProFaden), at most faeden(); fewer run where other work
@@ -55,8 +61,8 @@ unsigned faedenFuer(std::size_t laenge);
 // L == laenge; the result may be B^L - 1 where the residue is 0.
 enum class Ergebnis { Exakt, Zyklisch };
 
-// The transforms of one factor modulo the three primes, kept for as many
-// products as it takes part in.
+// The transforms of one factor modulo the three primes of its length's set,
+// kept for as many products as it takes part in.
 class Spektrum {
 public:
     // x.size() <= laenge, istLaenge(laenge, r).
@@ -65,7 +71,8 @@ public:
     std::size_t laenge() const noexcept { return laenge_; }
     std::size_t limbs() const noexcept { return limbs_; }
     const Rechenwerk& rechenwerk() const noexcept { return *rechenwerk_; }
-    // Modulo prime i: c rows of laenge / c values, zeilenAbstand(laenge) apart.
+    // Modulo prime i of the set: c rows of laenge / c values,
+    // zeilenAbstand(laenge) apart.
     const std::uint32_t* werte(std::size_t prim) const noexcept {
         return werte_.data() + prim * primBlock(laenge_);
     }

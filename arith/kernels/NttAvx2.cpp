@@ -9,8 +9,10 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <tuple>
 #include <utility>
 
 #include "NttPrimzahlen.hpp"
@@ -26,17 +28,21 @@
 namespace LangZahlRechnen::Kern::Ntt {
 namespace {
 
+// The bounds of the values, [0, schranke p) forward, [0, 2 schranke p)
+// inverse (NttTransformation.hpp), p2 = schranke p.
+template <unsigned schranke>
 struct Avx2Ops {
     using V = __m256i;
     static constexpr std::size_t kLanes = 8;
     // The last six stages work on 64 values held in eight registers.
     static constexpr std::size_t kBlatt = 64;
+    static constexpr unsigned kSchranke = schranke;
 
     V p, p2, pneg, phalb, zwei32;  // phalb = (p - 1) / 2, zwei32 = 2^32 mod p
 
     explicit Avx2Ops(const Primzahl& q)
         : p(_mm256_set1_epi32(static_cast<int>(q.p))),
-          p2(_mm256_set1_epi32(static_cast<int>(2 * q.p))),
+          p2(_mm256_set1_epi32(static_cast<int>(schranke * q.p))),
           pneg(_mm256_set1_epi32(static_cast<int>(q.pneg))),
           phalb(_mm256_set1_epi32(static_cast<int>(q.p / 2))),
           zwei32(_mm256_set1_epi32(static_cast<int>((std::uint64_t{1} << 32) % q.p))) {}
@@ -47,10 +53,15 @@ struct Avx2Ops {
     static V add(V a, V b) { return _mm256_add_epi32(a, b); }
     static V sub(V a, V b) { return _mm256_sub_epi32(a, b); }
 
-    // [0, 4p) -> [0, 2p): x - 2p wraps to above x exactly when x < 2p.
+    // [0, 2 p2) -> [0, p2): x - p2 wraps to above x exactly when x < p2.
     V reduziere(V x) const { return _mm256_min_epu32(x, _mm256_sub_epi32(x, p2)); }
     // [0, 2p) -> [0, p)
     V voll(V x) const { return _mm256_min_epu32(x, _mm256_sub_epi32(x, p)); }
+    // [0, p2) -> [0, p)
+    V rein(V x) const {
+        if constexpr (schranke == 4) x = _mm256_min_epu32(x, _mm256_sub_epi32(x, add(p, p)));
+        return schranke == 1 ? x : voll(x);
+    }
     // a - b mod p for a, b in [0, p)
     V minus(V a, V b) const { return voll(add(sub(a, b), p)); }
     V mal(V x, Konstante k) const { return voll(shoup(x, bcast(k.w), bcast(k.ws))); }
@@ -114,7 +125,7 @@ struct Avx2Ops {
         return _mm256_blend_epi32(_mm256_srli_epi64(rGerade, 32), rUngerade, 0xAA);
     }
 
-    // Butterflies whose twiddle factor is 1.
+    // Butterflies whose twiddle factor is 1, in the bounds of gs and ct.
     void gs1(V& u, V& v) const {
         const V summe = add(u, v);
         v = reduziere(add(sub(u, v), p2));
@@ -211,6 +222,8 @@ struct Avx2Ops {
 
 namespace LangZahlRechnen::Kern::Ntt {
 
-const Rechenwerk kAvx2 = rechenwerkVon<Avx2Ops>("avx2", Avx2Ops::kBlatt);
+const Rechenwerk kAvx2 = rechenwerkVon<kKurzerSatz, Avx2Ops<2>>("avx2", Avx2Ops<2>::kBlatt, &kAvx2Lang);
+const Rechenwerk kAvx2Lang =
+    rechenwerkVon<kLangerSatz, Avx2Ops<4>, Avx2Ops<1>>("avx2-lang", Avx2Ops<2>::kBlatt, nullptr);
 
 }  // namespace LangZahlRechnen::Kern::Ntt

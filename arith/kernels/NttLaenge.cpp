@@ -1,7 +1,8 @@
 // The choice of the transform length for a product of n coefficients: a
-// power of two m up to 2^23 (NttPrimzahlen.hpp), and beyond kNttZeilenAb the
-// length c m, c odd, of c rows of m by the index map of NttVerteilung.cpp
-// that costs least by the model of kosten.
+// power of two m up to the longest row of the short set (NttPrimzahlen.hpp),
+// and beyond kNttZeilenAb the length c m, c odd, of c rows of m by the index
+// map of NttVerteilung.cpp that costs least by the model of kosten; past the
+// short set's longest length, the long set's that costs least.
 #include <algorithm>
 #include <bit>
 #include <cassert>
@@ -21,22 +22,32 @@ std::size_t kosten(std::size_t c, std::size_t m) {
     return c * m * (static_cast<std::size_t>(std::countr_zero(m)) + 2 * c);
 }
 
+bool imSatz(std::size_t laenge, const Rechenwerk& r) {
+    const Form form(laenge);
+    return form.zeilen <= r.satz->maxZeilen && form.spalten >= r.mindestlaenge &&
+           form.spalten <= r.satz->maxZeile();
+}
+
 }  // namespace
 
+const Rechenwerk& werkFuer(std::size_t laenge, const Rechenwerk& r) {
+    return r.lang != nullptr && laenge > r.satz->maxLaenge() ? *r.lang : r;
+}
+
 bool istLaenge(std::size_t laenge, const Rechenwerk& r) {
-    if (laenge == 0) return false;
-    const Form form(laenge);
-    return form.zeilen <= kMaxZeilen && form.spalten >= r.mindestlaenge && form.spalten <= kMaxZeile;
+    return laenge != 0 && imSatz(laenge, werkFuer(laenge, r));
 }
 
 std::size_t laengeFuer(std::size_t n, const Rechenwerk& r) {
-    assert(n <= kMaxLaenge);
-    const std::size_t zweier = std::max(std::bit_ceil(n), r.mindestlaenge);
+    const Rechenwerk& werk = werkFuer(n, r);
+    const Primsatz& satz = *werk.satz;
+    assert(n <= satz.maxLaenge());
+    const std::size_t zweier = std::max(std::bit_ceil(n), werk.mindestlaenge);
     if (zweier <= kNttZeilenAb) return zweier;
     std::size_t beste = 0;
-    for (std::size_t c = 1; c <= kMaxZeilen; c += 2) {
-        const std::size_t m = std::max(std::bit_ceil((n + c - 1) / c), r.mindestlaenge);
-        if (m > kMaxZeile) continue;
+    for (std::size_t c = 1; c <= satz.maxZeilen; c += 2) {
+        const std::size_t m = std::max(std::bit_ceil((n + c - 1) / c), werk.mindestlaenge);
+        if (m > satz.maxZeile()) continue;
         if (beste == 0 || kosten(c, m) < kosten(Form(beste).zeilen, Form(beste).spalten)) beste = c * m;
     }
     return beste;

@@ -36,7 +36,7 @@ namespace {
 // way back, so that the block passes through memory once for four stages
 // rather than twice (Bailey's trade of memory passes for passes within the
 // cache). Row lengths 2^21 and 2^22 thus take one upper pass each way, 2^23
-// two.
+// to 2^26 two.
 std::size_t schrittVon(std::size_t n) { return n / 16 >= kNttBlockGrenze / 2 ? 16 : 4; }
 
 // Runs of a pass of radix 16 that stay in the cache: 16 of 2^11 values, 128 KiB.
@@ -55,7 +55,7 @@ struct Block {
 Block blockVon(const Plan& plan, std::uint32_t* w, Primen primen, std::size_t e, std::size_t b,
                std::size_t n) {
     const std::size_t i = primen.prim(e, plan.form);
-    return {w + e * plan.form.abstand + b * n, n, e % plan.form.zeilen, kPrimzahlen[i], plan.tafel(i)};
+    return {w + e * plan.form.abstand + b * n, n, e % plan.form.zeilen, plan.primzahl(i), plan.tafel(i)};
 }
 
 // The forward pass of radix 16 on a block for j0 <= j < j1; with x, the
@@ -108,11 +108,13 @@ unsigned faedenFuer(std::size_t laenge) {
 // before the next, would bring them from memory.
 Plan::Plan(std::size_t laenge, const Rechenwerk& r)
     : form(laenge),
-      rechenwerk(r),
+      rechenwerk(werkFuer(laenge, r)),
+      satz(*rechenwerk.satz),
       faeden(faedenFuer(laenge)),
       mitPaessen(faeden > 1 || laenge >= kNttPaesseAb),
       rueckwaertsBlock(form.spalten),
-      tafeln{&drehfaktoren(0, form.spalten), &drehfaktoren(1, form.spalten), &drehfaktoren(2, form.spalten)} {
+      tafeln{&drehfaktoren(satz, 0, form.spalten), &drehfaktoren(satz, 1, form.spalten),
+             &drehfaktoren(satz, 2, form.spalten)} {
     assert(istLaenge(laenge, r));
     while (mitPaessen && rueckwaertsBlock > kNttBlockGrenze) rueckwaertsBlock /= schrittVon(rueckwaertsBlock);
 }
@@ -128,7 +130,8 @@ Restbloecke vorwaertsOben(const Plan& plan, std::uint32_t* w, bool obenNull, Pri
     const Rechenwerk& r = plan.rechenwerk;
     const std::size_t a = form.abstand;
     std::size_t n = form.spalten, bloecke = 1;
-    if (x != nullptr && !(plan.mitPaessen && form.zeilen < kNttKachelnAb && (obenNull || n > kNttBlockGrenze))) {
+    if (x != nullptr &&
+        !(plan.mitPaessen && form.zeilen < kNttKachelnAb && (obenNull || n > kNttBlockGrenze))) {
         setze(plan, w, *x, primen.anzahl, obenNull);
         x = nullptr;
     }
@@ -140,7 +143,7 @@ Restbloecke vorwaertsOben(const Plan& plan, std::uint32_t* w, bool obenNull, Pri
                        alignas(64) std::array<std::uint32_t, kStueck> puffer;
                        const Quelle q =
                            x != nullptr ? x->quelle(0, j0, j1, 1, 0, puffer) : Quelle{w + e * a + j0, 0};
-                       r.obenNullStufe(w + e * a, q.von, h, j0, j1, kPrimzahlen[i], plan.tafel(i));
+                       r.obenNullStufe(w + e * a, q.von, h, j0, j1, plan.primzahl(i), plan.tafel(i));
                    });
         n = h, bloecke = 2, obenNull = false, x = nullptr;
     }
@@ -171,7 +174,7 @@ void vorwaertsBloecke(const Plan& plan, std::uint32_t* w, Restbloecke rest, Prim
     jedes(primen.einheiten(form) * bloecke, plan.faeden, [&](std::size_t k) {
         const std::size_t e = k / bloecke, i = primen.prim(e, form);
         (rest.obenNull ? r.vorwaertsObenNull : r.vorwaerts)(w + e * form.abstand + k % bloecke * n, n,
-                                                            kPrimzahlen[i], plan.tafel(i));
+                                                            plan.primzahl(i), plan.tafel(i));
     });
 }
 
@@ -212,8 +215,8 @@ void rueckwaertsAlle(const Plan& plan, std::uint32_t* w, Faktoren faktoren) {
         const std::size_t e = k / bloecke, i = primen.prim(e, form),
                           stelle = e * form.abstand + k % bloecke * n;
         if (faktoren.x != nullptr)
-            r.punktweise(w + stelle, faktoren.x + stelle, faktoren.y + stelle, n, kPrimzahlen[i]);
-        r.rueckwaerts(w + stelle, n, kPrimzahlen[i], plan.tafel(i));
+            r.punktweise(w + stelle, faktoren.x + stelle, faktoren.y + stelle, n, plan.primzahl(i));
+        r.rueckwaerts(w + stelle, n, plan.primzahl(i), plan.tafel(i));
     });
     rueckwaertsOben(plan, w);
 }
@@ -232,7 +235,7 @@ void verbunden(const Plan& plan, std::uint32_t* w, const std::uint32_t* y, Restb
     const std::size_t breite = std::max(nVor, nRueck), spannen = form.spalten / breite;
     jedes(3 * spannen, plan.faeden, [&](std::size_t k) {
         const std::size_t i = k / spannen, start = i * form.block + k % spannen * breite;
-        const Primzahl& p = kPrimzahlen[i];
+        const Primzahl& p = plan.primzahl(i);
         const Drehfaktoren& t = plan.tafel(i);
         for (std::size_t zeile = 0; zeile < c; ++zeile) {
             for (std::size_t j = 0; j < breite; j += nVor)
@@ -256,7 +259,7 @@ void werteMultiplizieren(const Plan& plan, std::uint32_t* ziel, const std::uint3
     inStuecken(primen.anzahl, 1, form.spalten, plan.faeden,
                [&](std::size_t k, std::size_t, std::size_t j0, std::size_t j1) {
                    const std::size_t ebene = k * form.block;
-                   const Primzahl& p = kPrimzahlen[primen.erste + k];
+                   const Primzahl& p = plan.primzahl(primen.erste + k);
                    if (form.zeilen == 1) {
                        plan.rechenwerk.punktweise(ziel + ebene + j0, x + ebene + j0, y + ebene + j0, j1 - j0,
                                                   p);

@@ -1,7 +1,7 @@
 // The plan of one product by transforms, and what its steps share: the form
-// of the length (NttVerteilung.cpp), the twiddle tables of the three primes
-// (NttTafeln.cpp), the Rechenwerk, the thread count and the blocks of the
-// passes (NttPaesse.cpp). A product builds its plan once, before any thread
+// of the length (NttVerteilung.cpp), the set of primes that the length takes
+// and their twiddle tables (NttTafeln.cpp), the Rechenwerk, the thread count
+// and the blocks of the passes (NttPaesse.cpp). A product builds its plan once, before any thread
 // starts, and every step takes the plan and its data.
 #pragma once
 
@@ -31,16 +31,22 @@ struct Form {
           block(primBlock(l)) {}
 };
 
-// The levels of prime `prim` up to half of `laenge`, grown on demand and kept
-// for the life of the process; any number of threads may call it at once.
-const Drehfaktoren& drehfaktoren(std::size_t prim, std::size_t laenge);
+// The levels of prime `prim` of `satz` up to half of `laenge`, grown on
+// demand and kept for the life of the process; any number of threads may call
+// it at once.
+const Drehfaktoren& drehfaktoren(const Primsatz& satz, std::size_t prim, std::size_t laenge);
+
+// The kernels that a length takes: r's, or r's long set's past r's longest.
+const Rechenwerk& werkFuer(std::size_t laenge, const Rechenwerk& r);
 
 struct Plan {
     // istLaenge(laenge, r); fetches (and grows) the tables.
     Plan(std::size_t laenge, const Rechenwerk& r);
 
     Form form;
+    // werkFuer(laenge, r), and its primes.
     const Rechenwerk& rechenwerk;
+    const Primsatz& satz;
     // The threads its steps spread over (faedenFuer).
     unsigned faeden;
     // Whether the transforms take the passes over memory and the blocks below
@@ -52,6 +58,7 @@ struct Plan {
     std::array<const Drehfaktoren*, 3> tafeln;
 
     const Drehfaktoren& tafel(std::size_t prim) const noexcept { return *tafeln[prim]; }
+    const Primzahl& primzahl(std::size_t prim) const noexcept { return satz.primzahlen[prim]; }
 };
 
 // The primes whose rows a pass takes: all three, their planes primBlock
@@ -101,7 +108,8 @@ struct Quelle {
 };
 
 // Where the limbs of a factor go in the rows (NttVerteilung.cpp). Limbs are
-// below 10^9 < 2p, a residue for every prime.
+// below 10^9, below 2p for a prime under 2^30 and below p for one past it:
+// the bound of the forward transforms' entries for every prime.
 class Verteilung {
 public:
     // form outlives the Verteilung.

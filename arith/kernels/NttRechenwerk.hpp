@@ -1,6 +1,9 @@
-// One instruction set's transform kernels for one prime. All of them give the
-// same residues; the order of the transformed values is each one's own, so a
-// product uses a single one throughout.
+// One instruction set's transform kernels for the primes of one set
+// (NttPrimzahlen.hpp). All of them give the same residues; the order of the
+// transformed values is each one's own, so a product uses a single one
+// throughout. The bounds below are those of Harvey's (Primzahl::schranke 2);
+// for a prime of bound k every 2p is k p and every 4p is 2 k p
+// (NttTransformation.hpp).
 #pragma once
 
 #include <cstddef>
@@ -15,6 +18,11 @@ struct Rechenwerk {
     const char* name;
     // Smallest transform length it handles.
     std::size_t mindestlaenge;
+    // Its primes, and the same instruction set's kernels for the long set
+    // where this one is the short set's (else null), which take the lengths
+    // past satz->maxLaenge() (werkFuer, NttLaenge.cpp).
+    const Primsatz* satz;
+    const Rechenwerk* lang;
     // x[0 .. n) := its transform; entries in [0, 2p) in and out.
     void (*vorwaerts)(std::uint32_t* x, std::size_t n, const Primzahl& p, const Drehfaktoren& t);
     // The same for x with x[n/2 .. n) = 0, not read; n at least twice the
@@ -56,22 +64,35 @@ struct Rechenwerk {
                    std::uint32_t* x1, std::uint32_t* k2, std::uint32_t* k3);
 };
 
-// The Rechenwerk of the lanes of Ops, for NttSkalar.cpp and NttAvx2.cpp.
-template <class Ops>
-constexpr Rechenwerk rechenwerkVon(const char* name, std::size_t mindestlaenge) {
-    using E = Einstiege<Ops>;
-    return {name,           mindestlaenge,    E::vorwaerts,       E::vorwaertsObenNull,
-            E::rueckwaerts, E::vierVorwaerts, E::vierRueckwaerts, E::obenNullStufe,
-            E::falte,       E::mal,           E::garnerTeile};
+// The Rechenwerk of the lanes of Ops (Einstiege) for the primes of satz, for
+// NttSkalar.cpp and NttAvx2.cpp.
+template <const Primsatz& satz, class... Ops>
+constexpr Rechenwerk rechenwerkVon(const char* name, std::size_t mindestlaenge, const Rechenwerk* lang) {
+    using E = Einstiege<satz, Ops...>;
+    return {name,
+            mindestlaenge,
+            &satz,
+            lang,
+            E::vorwaerts,
+            E::vorwaertsObenNull,
+            E::rueckwaerts,
+            E::vierVorwaerts,
+            E::vierRueckwaerts,
+            E::obenNullStufe,
+            E::falte,
+            E::mal,
+            E::garnerTeile};
 }
 
-extern const Rechenwerk kSkalar;
+// The short set's kernels and the long set's of each instruction set.
+extern const Rechenwerk kSkalar, kSkalarLang;
 #if defined(__x86_64__)
-extern const Rechenwerk kAvx2;
+extern const Rechenwerk kAvx2, kAvx2Lang;
 #endif
 
 // AVX2 where the processor has it, the scalar kernels otherwise (and on every
-// processor other than x86-64).
+// processor other than x86-64); the short set's, whose `lang` takes the
+// lengths past it.
 const Rechenwerk& standardRechenwerk();
 
 }  // namespace LangZahlRechnen::Kern::Ntt

@@ -7,25 +7,34 @@
 namespace LangZahlRechnen::Kern::Ntt {
 namespace {
 
+// The bounds of the values, [0, schranke p) forward, [0, 2 schranke p)
+// inverse (NttTransformation.hpp), p2 = schranke p.
+template <unsigned schranke>
 struct SkalarOps {
     using V = std::uint32_t;
     static constexpr std::size_t kLanes = 1;
     static constexpr std::size_t kBlatt = 1;
+    static constexpr unsigned kSchranke = schranke;
 
     std::uint32_t p, p2, pneg;
     std::int64_t zwei32;  // 2^32 mod p
 
     explicit SkalarOps(const Primzahl& q)
-        : p(q.p), p2(2 * q.p), pneg(q.pneg), zwei32((std::int64_t{1} << 32) % q.p) {}
+        : p(q.p), p2(schranke * q.p), pneg(q.pneg), zwei32((std::int64_t{1} << 32) % q.p) {}
 
     static V load(const std::uint32_t* x) { return *x; }
     static void store(std::uint32_t* x, V v) { *x = v; }
     static V add(V a, V b) { return a + b; }
     static V sub(V a, V b) { return a - b; }
-    // [0, 4p) -> [0, 2p)
+    // [0, 2 p2) -> [0, p2)
     V reduziere(V x) const { return x >= p2 ? x - p2 : x; }
     // [0, 2p) -> [0, p)
     V voll(V x) const { return x >= p ? x - p : x; }
+    // [0, p2) -> [0, p)
+    V rein(V x) const {
+        if constexpr (schranke == 4) x = x >= 2 * p ? x - 2 * p : x;
+        return schranke == 1 ? x : voll(x);
+    }
     // a - b mod p for a, b in [0, p)
     V minus(V a, V b) const { return voll(a - b + p); }
     V mal(V x, Konstante k) const { return voll(shoup(x, k.w, k.ws)); }
@@ -64,6 +73,8 @@ struct SkalarOps {
 
 }  // namespace
 
-const Rechenwerk kSkalar = rechenwerkVon<SkalarOps>("skalar", 2);
+const Rechenwerk kSkalar = rechenwerkVon<kKurzerSatz, SkalarOps<2>>("skalar", 2, &kSkalarLang);
+const Rechenwerk kSkalarLang =
+    rechenwerkVon<kLangerSatz, SkalarOps<4>, SkalarOps<1>>("skalar-lang", 2, nullptr);
 
 }  // namespace LangZahlRechnen::Kern::Ntt

@@ -1,4 +1,4 @@
-// The twiddle factors of the three primes: level h = 1, 2, 4, ... holds
+// The twiddle factors of the primes of both sets: level h = 1, 2, 4, ... holds
 // w_{2h}^j, j < h, w_{2h} = Primzahl::einheitswurzel(2h), each with its
 // Shoup companion floor(w 2^32 / p) (V. Shoup, NTL, MulModPrecon; D. Harvey,
 // Faster arithmetic for number-theoretic transforms, J. Symbolic Computation
@@ -134,19 +134,29 @@ private:
     std::array<Stufenbloecke, kMaxLog> bloecke_;
 };
 
-std::array<Tafel, 3>& tafeln() {
-    static std::array<Tafel, 3> t = {Tafel(kPrimzahlen[0]), Tafel(kPrimzahlen[1]), Tafel(kPrimzahlen[2])};
-    return t;
+// One table for each prime of a set, made on its first use.
+std::array<Tafel, 3>& tafeln(const Primsatz& satz) {
+    const auto fuer = [](const Primsatz& s) {
+        return std::array<Tafel, 3>{Tafel(s.primzahlen[0]), Tafel(s.primzahlen[1]), Tafel(s.primzahlen[2])};
+    };
+    if (&satz == &kLangerSatz) {
+        static std::array<Tafel, 3> lang = fuer(kLangerSatz);
+        return lang;
+    }
+    static std::array<Tafel, 3> kurz = fuer(kKurzerSatz);
+    return kurz;
 }
 
 }  // namespace
 
-const Drehfaktoren& drehfaktoren(std::size_t prim, std::size_t laenge) { return tafeln()[prim].fuer(laenge); }
+const Drehfaktoren& drehfaktoren(const Primsatz& satz, std::size_t prim, std::size_t laenge) {
+    return tafeln(satz)[prim].fuer(laenge);
+}
 
-std::size_t neueTafelBytes(std::size_t laenge) {
+std::size_t neueTafelBytes(std::size_t laenge, const Rechenwerk& r) {
     const std::size_t spalten = Form(laenge).spalten;
     std::size_t bytes = 0;
-    for (const Tafel& t : tafeln()) bytes += t.neueBytes(spalten);
+    for (const Tafel& t : tafeln(*werkFuer(laenge, r).satz)) bytes += t.neueBytes(spalten);
     return bytes;
 }
 

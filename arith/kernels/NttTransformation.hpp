@@ -22,15 +22,30 @@
 //
 // Lazy reduction (D. Harvey, Faster arithmetic for number-theoretic
 // transforms, J. Symbolic Computation 60, 2014): forward values stay in
-// [0, 2p), inverse values in [0, 4p); both fit 32 bits since p < 2^30.
+// [0, 2p), inverse values in [0, 4p); both fit 32 bits where p < 2^30.
 // Multiplying by a twiddle factor uses Shoup's method (V. Shoup's NTL,
 // MulModPrecon): for w < p and w' = floor(w 2^32 / p), any x < 2^32 gives
-// x w - floor(x w' / 2^32) p in [0, 2p). The long levels, which the passes
-// over memory read, hold the factors in Montgomery's form y = w R mod p,
-// R = 2^32, one word each where Shoup's method takes two, and multiply by
-// Montgomery's reduction (P. L. Montgomery, Modular multiplication without
-// trial division, Math. Comp. 44, 1985): for x < 4p, t = x y and m = t (-p^-1)
-// mod R give (t + m p) / R = x w mod p, below 4p^2 / R + p < 2p as 4p < R.
+// x w - floor(x w' / 2^32) p in [0, 2p), for every p < 2^31. The long levels,
+// which the passes over memory read, hold the factors in Montgomery's form
+// y = w R mod p, R = 2^32, one word each where Shoup's method takes two, and
+// multiply by Montgomery's reduction (P. L. Montgomery, Modular
+// multiplication without trial division, Math. Comp. 44, 1985): for x < 4p,
+// t = x y and m = t (-p^-1) mod R give (t + m p) / R = x w mod p, below
+// 4p^2 / R + p < 2p as 4p < R.
+//
+// Other primes take other bounds, a multiple k = Ops::kSchranke of p
+// (Primzahl::schranke): forward values in [0, k p), inverse values in
+// [0, 2 k p), Ops::p2 = k p, Harvey's k = 2 above. A prime past 2^30 (the long
+// set's last two, NttPrimzahlen.hpp), where 4p passes 2^32, takes k = 1 and
+// reduces each twiddle product once more, from [0, 2p) into [0, p); one below
+// 10^9 / 2 (the long set's first), where a limb may pass 2p, takes k = 4, as
+// 8p < 2^32. For every k with 2 k p < 2^32, Shoup's product keeps its bound,
+// and Montgomery's, for x < 2 k p and y < p, has t + m p < 2 k p^2 + R p <
+// 2^64 and (t + m p) / R < 2 k p^2 / R + p < 2p. The butterflies then map
+// [0, k p) to [0, k p) forward (u + v and u - v + k p below 2 k p, one
+// subtraction of k p; (u - v) w below 2p, or p for k = 1) and [0, 2 k p) to
+// itself inverse (u reduced to [0, k p), v w below 2p, or p for k = 1, their
+// sum and u - v w + k p below 2 k p).
 //
 // Twiddle tables: level h = 1, 2, 4, ... holds w_{2h}^j for j < h with their
 // Shoup companions, from kNttMontgomeryAb on their Montgomery forms alone; a
@@ -40,8 +55,10 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <tuple>
 #include <utility>
 
 #include "NttPrimzahlen.hpp"
@@ -69,17 +86,21 @@ template <class Ops>
 struct Schmetterling {
     using V = typename Ops::V;
 
-    // x w mod p in [0, 2p) for x < 4p: by Shoup's method with the companion
-    // ws, or (kMontgomery) with w in Montgomery's form, ws unread.
+    // x w mod p in [0, 2p) for x < 2 Ops::p2 (Ops::kSchranke 1: in [0, p)): by
+    // Shoup's method with the companion ws, or (kMontgomery) with w in
+    // Montgomery's form, ws unread.
     template <bool kMontgomery>
     static V mal(const Ops& o, V x, V w, [[maybe_unused]] V ws) {
+        V r;
         if constexpr (kMontgomery)
-            return o.montgomery(x, w);
+            r = o.montgomery(x, w);
         else
-            return o.shoup(x, w, ws);
+            r = o.shoup(x, w, ws);
+        if constexpr (Ops::kSchranke == 1) r = o.voll(r);
+        return r;
     }
 
-    // Forward: (u, v) -> (u + v, (u - v) w); [0, 2p) in and out.
+    // Forward: (u, v) -> (u + v, (u - v) w); [0, p2) in and out.
     template <bool kMontgomery = false>
     static void gs(const Ops& o, V& u, V& v, V w, V ws) {
         const V summe = o.add(u, v);
@@ -88,7 +109,7 @@ struct Schmetterling {
         v = mal<kMontgomery>(o, differenz, w, ws);
     }
 
-    // Inverse: (u, v) -> (u + v w, u - v w); [0, 4p) in and out.
+    // Inverse: (u, v) -> (u + v w, u - v w); [0, 2 p2) in and out.
     template <bool kMontgomery = false>
     static void ct(const Ops& o, V& u, V& v, V w, V ws) {
         const V a = o.reduziere(u);
@@ -206,9 +227,9 @@ private:
 
     // radix4 with the forms of level 2q (kM1) and of level q (kM2).
     template <bool kVorwaerts, bool kM1, bool kM2>
-    static void radix4Mit(const Ops& o, std::uint32_t* nach, std::size_t nachAbstand, const std::uint32_t* von,
-                          std::size_t vonAbstand, std::size_t q, std::size_t j0, std::size_t j1, const Stufe& s1,
-                          const Stufe& s2) {
+    static void radix4Mit(const Ops& o, std::uint32_t* nach, std::size_t nachAbstand,
+                          const std::uint32_t* von, std::size_t vonAbstand, std::size_t q, std::size_t j0,
+                          std::size_t j1, const Stufe& s1, const Stufe& s2) {
         for (std::size_t j = j0; j < j1; j += kLanes) {
             const std::uint32_t* v = von + (j - j0);
             std::uint32_t* z = nach + (j - j0);
@@ -258,7 +279,9 @@ private:
 };
 
 // z := x y R^-1 mod p value by value (Montgomery, R = 2^32), in [0, 2p) for x,
-// y in [0, 2p): x y + m p < 4p^2 + 2^32 p < 2^33 p.
+// y in [0, 2p): x y + m p < 4p^2 + 2^32 p < 2^33 p. For x, y in [0, k p),
+// k = Ops::kSchranke, it is below k^2 p^2 / R + p < 2 k p (k = 4: 16 p < 7 R;
+// k = 1: p^2 / R + p < 2p), the bound of the inverse transforms' entries.
 template <class Ops>
 void punktweise(const Ops& o, std::uint32_t* z, const std::uint32_t* x, const std::uint32_t* y,
                 std::size_t n) {
@@ -282,19 +305,20 @@ void punktweise(const Ops& o, std::uint32_t* z, const std::uint32_t* x, const st
 // t and t + c of the whole product add up to the cyclic one, and
 // Ops::reduziereSumme (P. L. Montgomery, Modular multiplication without trial
 // division, Math. Comp. 44, 1985) takes each to [0, 2p) times 2^-32; below
-// 2^32 p in magnitude, as for c <= 17 (kleineSummen), it needs no first step.
+// 2^32 p in magnitude (kleineSummen: c p / 4 <= 2^32) it needs no first step.
+// These bounds hold for the primes of Harvey's bounds (k = 2) of both sets;
+// the others take engeSpalten.
 inline constexpr unsigned kKaratsubaStufen = 2;
-constexpr bool kleineSummen(std::size_t c) {
-    for (const Primzahl& q : kPrimzahlen) {
-        const std::uint64_t halb = q.p / 2;
-        if (c * halb * halb > std::uint64_t{q.p} << 32) return false;
-    }
-    return true;
+constexpr bool kleineSummen(std::size_t c, const Primzahl& q) {
+    const std::uint64_t halb = q.p / 2;
+    return c * halb * halb <= std::uint64_t{q.p} << 32;
 }
 static_assert([] {
-    for (const Primzahl& q : kPrimzahlen) {
-        const std::uint64_t halb = q.p / 2;
-        if (q.p >= (1u << 30) || kMaxZeilen * halb * halb >= std::uint64_t{1} << 63) return false;
+    for (const Primsatz* satz : {&kKurzerSatz, &kLangerSatz}) {
+        for (const Primzahl& q : satz->primzahlen) {
+            const std::uint64_t halb = q.p / 2;
+            if (q.schranke() == 2 && satz->maxZeilen * halb * halb >= std::uint64_t{1} << 63) return false;
+        }
     }
     return true;
 }());
@@ -431,73 +455,141 @@ void spalten(const Ops& o, std::uint32_t* z, const std::uint32_t* x, const std::
     }
 }
 
-// The products of c rows as polynomials modulo u^c - 1 (Rechenwerk::faltung).
-template <class Ops>
-void faltung(const Ops& o, std::uint32_t* z, const std::uint32_t* x, const std::uint32_t* y, std::size_t m,
-             std::size_t c, std::size_t j0, std::size_t j1) {
-    const bool klein = kleineSummen(c);
-    if (x == y) {
-        (klein ? spalten<Ops, true, true> : spalten<Ops, true, false>)(o, z, x, y, m, c, j0, j1);
-    } else {
-        (klein ? spalten<Ops, false, true> : spalten<Ops, false, false>)(o, z, x, y, m, c, j0, j1);
+// faltung for the primes of the other bounds (Ops::kSchranke 1 and 4): those
+// past 2^30, whose signed values would leave 32 bits in Karatsuba's sums and
+// whose sums of c products pass 2^63 from c = 9 on, and the small one with
+// them. The schoolbook product, each term x_s y_t 2^-32 mod p by Montgomery's
+// reduction of factors reduced to [0, p) (Ops::rein; below 2p, as for
+// punktweise), then taken to [0, p), and the sum kept in [0, p) by one
+// subtraction after each term (two values below p add up to less than 2p <
+// 2^32). A square takes each x_s x_t, s != t, once and doubles the sum, and
+// adds x_h^2 for the one h with 2h = r mod c, h = r (c + 1) / 2 mod c as c is
+// odd. The results go to z after the column is read whole.
+template <class Ops, bool quadrat>
+void engeSpalten(const Ops& o, std::uint32_t* z, const std::uint32_t* x, const std::uint32_t* y,
+                 std::size_t m, std::size_t c, std::size_t j0, std::size_t j1) {
+    using V = typename Ops::V;
+    const auto term = [&](V a, V b) { return o.voll(o.montgomery(a, b)); };
+    const auto plus = [&](V a, V b) { return o.voll(o.add(a, b)); };
+    V xs[kMaxZeilen], ys[kMaxZeilen], zs[kMaxZeilen];
+    for (std::size_t j = j0; j < j1; j += Ops::kLanes) {
+        for (std::size_t r = 0; r < c; ++r) {
+            xs[r] = o.rein(o.load(x + r * m + j));
+            if constexpr (!quadrat) ys[r] = o.rein(o.load(y + r * m + j));
+        }
+        for (std::size_t r = 0; r < c; ++r) {
+            if constexpr (quadrat) {
+                const std::size_t h = r * ((c + 1) / 2) % c;
+                V summe = term(xs[h], xs[h]);
+                if (c > 1) {
+                    V paare = term(xs[(h + 1) % c], xs[(h + c - 1) % c]);
+                    for (std::size_t d = 2; d <= c / 2; ++d)
+                        paare = plus(paare, term(xs[(h + d) % c], xs[(h + c - d) % c]));
+                    summe = plus(summe, plus(paare, paare));
+                }
+                zs[r] = summe;
+            } else {
+                V summe = term(xs[0], ys[r]);
+                for (std::size_t s = 1; s < c; ++s) summe = plus(summe, term(xs[s], ys[(r + c - s) % c]));
+                zs[r] = summe;
+            }
+        }
+        for (std::size_t r = 0; r < c; ++r) o.store(z + r * m + j, zs[r]);
     }
 }
 
-// Garner's x1, k2, k3 (NttPrimzahlen.hpp) value by value; entries of r below 4p.
+// The products of c rows as polynomials modulo u^c - 1 (Rechenwerk::faltung).
 template <class Ops>
-void garner(const Garner& g, const std::uint32_t* r, std::size_t laenge, std::size_t n, std::uint32_t* x1,
-            std::uint32_t* k2, std::uint32_t* k3) {
-    const Ops o1(kPrimzahlen[0]), o2(kPrimzahlen[1]), o3(kPrimzahlen[2]);
+void faltung(const Ops& o, const Primzahl& q, std::uint32_t* z, const std::uint32_t* x,
+             const std::uint32_t* y, std::size_t m, std::size_t c, std::size_t j0, std::size_t j1) {
+    if constexpr (Ops::kSchranke != 2) {
+        (x == y ? engeSpalten<Ops, true> : engeSpalten<Ops, false>)(o, z, x, y, m, c, j0, j1);
+    } else {
+        const bool klein = kleineSummen(c, q);
+        if (x == y) {
+            (klein ? spalten<Ops, true, true> : spalten<Ops, true, false>)(o, z, x, y, m, c, j0, j1);
+        } else {
+            (klein ? spalten<Ops, false, true> : spalten<Ops, false, false>)(o, z, x, y, m, c, j0, j1);
+        }
+    }
+}
+
+// Garner's x1, k2, k3 (NttPrimzahlen.hpp) value by value for the primes of
+// `satz`; entries of r below 2^32 (below 2 k p, Primzahl::schranke).
+// The steps hold for either kind of lanes: Shoup's product of any x < 2^32
+// reduced once is below p, a < p1 is below 2 p2 and 2 p3, and the sums and
+// differences of two values below p stay below 2p < 2^32.
+template <class Ops>
+void garner(const Garner& g, const Primsatz& satz, const std::uint32_t* r, std::size_t laenge, std::size_t n,
+            std::uint32_t* x1, std::uint32_t* k2, std::uint32_t* k3) {
+    const Ops o1(satz.primzahlen[0]), o2(satz.primzahlen[1]), o3(satz.primzahlen[2]);
     for (std::size_t j = 0; j < n; j += Ops::kLanes) {
         const auto a = o1.mal(o1.load(r + j), g.skala[0]);
         const auto b = o2.mal(o2.load(r + laenge + j), g.skala[1]);
         const auto c = o3.mal(o3.load(r + 2 * laenge + j), g.skala[2]);
-        const auto zwei = o2.mal(o2.minus(b, o2.voll(a)), Garner::inv1);  // a < p1 < 2 p2
-        const auto abzug = o3.voll(o3.add(o3.voll(a), o3.mal(zwei, Garner::p1mod3)));
+        const auto zwei = o2.mal(o2.minus(b, o2.voll(a)), g.inv1);  // a < p1 < 2 p2
+        const auto abzug = o3.voll(o3.add(o3.voll(a), o3.mal(zwei, g.p1mod3)));
         o1.store(x1 + j, a);
         o2.store(k2 + j, zwei);
-        o3.store(k3 + j, o3.mal(o3.minus(c, abzug), Garner::inv12));
+        o3.store(k3 + j, o3.mal(o3.minus(c, abzug), g.inv12));
     }
 }
 
-// Rechenwerk's functions (NttRechenwerk.hpp) for the lanes of Ops, each
-// instantiated where its instruction set is compiled in.
-template <class Ops>
+// Rechenwerk's functions (NttRechenwerk.hpp) for the primes of `satz`, each
+// instantiated where its instruction set is compiled in: with the lanes of
+// the one of Ops whose bounds the prime takes (Primzahl::schranke).
+template <const Primsatz& satz, class... Ops>
 struct Einstiege {
+    template <class F>
+    static void mit(const Primzahl& p, const F& f) {
+        if constexpr (sizeof...(Ops) == 1) {
+            assert(p.schranke() == (Ops::kSchranke, ...));
+            f((Ops(p), ...));
+        } else {
+            [[maybe_unused]] const bool gefunden =
+                ((p.schranke() == Ops::kSchranke ? (f(Ops(p)), true) : false) || ...);
+            assert(gefunden);
+        }
+    }
+
     static void vorwaerts(std::uint32_t* x, std::size_t n, const Primzahl& p, const Drehfaktoren& t) {
-        Transformation<Ops>::vorwaerts(Ops(p), x, n, t);
+        mit(p, [&]<class L>(const L& o) { Transformation<L>::vorwaerts(o, x, n, t); });
     }
     static void vorwaertsObenNull(std::uint32_t* x, std::size_t n, const Primzahl& p, const Drehfaktoren& t) {
-        Transformation<Ops>::vorwaertsObenNull(Ops(p), x, n, t);
+        mit(p, [&]<class L>(const L& o) { Transformation<L>::vorwaertsObenNull(o, x, n, t); });
     }
     static void rueckwaerts(std::uint32_t* x, std::size_t n, const Primzahl& p, const Drehfaktoren& t) {
-        Transformation<Ops>::rueckwaerts(Ops(p), x, n, t);
+        mit(p, [&]<class L>(const L& o) { Transformation<L>::rueckwaerts(o, x, n, t); });
     }
     static void vierVorwaerts(std::uint32_t* nach, std::size_t nachAbstand, const std::uint32_t* von,
                               std::size_t vonAbstand, std::size_t q, std::size_t j0, std::size_t j1,
                               const Primzahl& p, const Drehfaktoren& t) {
-        Transformation<Ops>::template radix4<true>(Ops(p), nach, nachAbstand, von, vonAbstand, q, j0, j1, t);
+        mit(p, [&]<class L>(const L& o) {
+            Transformation<L>::template radix4<true>(o, nach, nachAbstand, von, vonAbstand, q, j0, j1, t);
+        });
     }
     static void vierRueckwaerts(std::uint32_t* nach, std::size_t nachAbstand, const std::uint32_t* von,
                                 std::size_t vonAbstand, std::size_t q, std::size_t j0, std::size_t j1,
                                 const Primzahl& p, const Drehfaktoren& t) {
-        Transformation<Ops>::template radix4<false>(Ops(p), nach, nachAbstand, von, vonAbstand, q, j0, j1, t);
+        mit(p, [&]<class L>(const L& o) {
+            Transformation<L>::template radix4<false>(o, nach, nachAbstand, von, vonAbstand, q, j0, j1, t);
+        });
     }
     static void obenNullStufe(std::uint32_t* x, const std::uint32_t* von, std::size_t h, std::size_t j0,
                               std::size_t j1, const Primzahl& p, const Drehfaktoren& t) {
-        Transformation<Ops>::obenNullStufe(Ops(p), x, von, h, j0, j1, t);
+        mit(p, [&]<class L>(const L& o) { Transformation<L>::obenNullStufe(o, x, von, h, j0, j1, t); });
     }
     static void falte(std::uint32_t* z, const std::uint32_t* x, const std::uint32_t* y, std::size_t m,
                       std::size_t c, std::size_t j0, std::size_t j1, const Primzahl& p) {
-        faltung(Ops(p), z, x, y, m, c, j0, j1);
+        mit(p, [&]<class L>(const L& o) { faltung(o, p, z, x, y, m, c, j0, j1); });
     }
     static void mal(std::uint32_t* z, const std::uint32_t* x, const std::uint32_t* y, std::size_t n,
                     const Primzahl& p) {
-        punktweise(Ops(p), z, x, y, n);
+        mit(p, [&]<class L>(const L& o) { punktweise(o, z, x, y, n); });
     }
     static void garnerTeile(const Garner& g, const std::uint32_t* r, std::size_t laenge, std::size_t n,
                             std::uint32_t* x1, std::uint32_t* k2, std::uint32_t* k3) {
-        garner<Ops>(g, r, laenge, n, x1, k2, k3);
+        garner<std::tuple_element_t<0, std::tuple<Ops...>>>(g, satz, r, laenge, n, x1, k2, k3);
     }
 };
 

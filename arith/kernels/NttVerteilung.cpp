@@ -16,7 +16,7 @@
 // dimensions, which is why the rows need no longer roots of unity.
 //
 // The recombination: the residues of a coefficient modulo the three primes
-// determine it (NttPrimzahlen.hpp), and Garner's form of the Chinese
+// of its set determine it (NttPrimzahlen.hpp), and Garner's form of the Chinese
 // remainder theorem gives it in two limbs (D. E. Knuth, The Art of Computer
 // Programming, vol. 2, 4.3.2; R. P. Brent and P. Zimmermann, Modern Computer
 // Arithmetic, 2010, 2.7), which the carries then take into base 10^9.
@@ -166,7 +166,7 @@ public:
     Zusammensetzung(const Plan& plan, std::span<Limb> out, const std::uint32_t* z, std::size_t n)
         : form_(plan.form),
           rechenwerk_(plan.rechenwerk),
-          garner_(plan.form.spalten),
+          garner_(plan.satz, plan.form.spalten),
           out_(out.data()),
           z_(z),
           n_(n),
@@ -248,15 +248,17 @@ void Zusammensetzung::spaltenblock(std::size_t b) {
 void Zusammensetzung::stueck(const std::uint32_t* rz, std::size_t abstand, std::size_t anfang) {
     alignas(64) std::array<std::uint32_t, kBlock> x1, k2, k3;
     rechenwerk_.garner(garner_, rz, abstand, breite_, x1.data(), k2.data(), k3.data());
-    // w_k = lo_k + hi_(k-1) < 1.8e18 + 8e17, then v = w_k + uebertrag < 2^64
-    // with uebertrag < 2.6e9.
+    // w_k = lo_k + hi_(k-1) < kLoSchranke + kHiSchranke = 4.3e18
+    // (NttPrimzahlen.hpp), then v = w_k + uebertrag < 2^64 with uebertrag <
+    // v / B < 4.4e9, and what passes on from the piece, the last uebertrag
+    // with hi of its last coefficient and the chains' carries, stays below
+    // 1.8e18.
     const std::size_t n = std::min(n_, anfang + breite_) - anfang, je = n / kKetten;
     alignas(64) std::array<std::uint64_t, kBlock> w;
-    const auto lo = [&](std::size_t j) {
-        return x1[j] + std::uint64_t{Garner::p1} * k2[j] + std::uint64_t{Garner::P0} * k3[j];
-    };
+    const std::uint64_t p1 = garner_.p1, P0 = garner_.P0, P1 = garner_.P1;
+    const auto lo = [&](std::size_t j) { return x1[j] + p1 * k2[j] + P0 * k3[j]; };
     w[0] = lo(0);
-    for (std::size_t j = 1; j < n; ++j) w[j] = lo(j) + std::uint64_t{Garner::P1} * k3[j - 1];
+    for (std::size_t j = 1; j < n; ++j) w[j] = lo(j) + P1 * k3[j - 1];
     const std::span<Limb> limbs(out_ + anfang, n);
     std::array<std::uint64_t, kKetten> uebertrag{};
     const auto limb = [&](std::size_t s, std::size_t j) {
@@ -269,7 +271,7 @@ void Zusammensetzung::stueck(const std::uint32_t* rz, std::size_t abstand, std::
     }
     for (std::size_t j = kKetten * je; j < n; ++j) limb(kKetten - 1, j);
     // Chain s ends below part s + 1, which takes its carry.
-    std::uint64_t weiter = uebertrag[kKetten - 1] + Garner::P1 * k3[n - 1];
+    std::uint64_t weiter = uebertrag[kKetten - 1] + P1 * k3[n - 1];
     for (std::size_t s = 0; s + 1 < kKetten; ++s) weiter += addiereAb(limbs, (s + 1) * je, uebertrag[s]);
     weiter_[anfang / breite_] = weiter;
 }

@@ -56,6 +56,15 @@ namespace LangZahlRechnen::Kern {
 inline constexpr std::size_t kNttSchwelle = 96;
 inline constexpr std::size_t kNttQuadratSchwelle = 112;
 
+// The longest transform that a product takes, in rows of the long primes'
+// longest row (2^26, NttPrimzahlen.hpp, which take up to 25 of them): past it
+// Karatsuba's split halves the factors, so that the spectrum of the largest
+// products, which holds the longest runs' peak, stays within 12 kNttLangeZeilen
+// 2^26 bytes.
+//   mirtabo-cli 2 10000000000 --output FILE in a memory control group of 21 GiB, peak and time, for each
+//   odd count of rows whose memory estimate (FeldISqrtRemBytes) fits
+inline constexpr std::size_t kNttLangeZeilen = 7;
+
 // One Karatsuba level against the schoolbook loop, products and squares.
 //   kalibrierung-bench --benchmark_filter='Mit/(Schule|Karatsuba)/' --benchmark_repetitions=5
 inline constexpr std::size_t kKaratsubaSchwelle = 112;

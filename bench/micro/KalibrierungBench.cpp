@@ -10,7 +10,7 @@
 // kNttParallelAb for a square by the transform; the grains of their teams
 // (kParallelProFaden, kLinearProFaden, kNttProFaden), each step on teams of
 // n / g threads. Also the scalar transform against AVX2, where the processor
-// has it.
+// has it, each with the short primes and the long ones.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -102,7 +102,7 @@ void spaltenprodukt(benchmark::State& state) {
     const Ntt::Rechenwerk& r = Ntt::standardRechenwerk();
     for (auto _ : state) {
         r.faltung(z.data(), a.data(), state.range(1) == 1 ? a.data() : b.data(), abstand, c, 0, spalten,
-                  Ntt::kPrimzahlen[0]);
+                  Ntt::kKurzerSatz.primzahlen[0]);
         benchmark::DoNotOptimize(z.data());
     }
     state.counters["ns_je_wert"] =
@@ -123,6 +123,8 @@ BENCHMARK_CAPTURE(quadriereMit, JenseitsKaratsuba, quadriereKaratsuba)->Apply(je
 BENCHMARK_CAPTURE(quadriereMit, JenseitsNtt, quadriereNtt)->Apply(jenseitsGroessen);
 
 BENCHMARK_CAPTURE(transformQuadrat, Skalar, &Ntt::kSkalar)->Apply(transformGroessen);
+// The long primes at the same sizes, whose lengths serve past the short ones'.
+BENCHMARK_CAPTURE(transformQuadrat, SkalarLang, &Ntt::kSkalarLang)->Apply(transformGroessen);
 
 // The thread thresholds compare one thread with a team as a run meets it:
 // after a stretch of work on the calling thread longer than the workers'
@@ -343,10 +345,12 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
 #if defined(__x86_64__)
-    if (__builtin_cpu_supports("avx2"))
+    if (__builtin_cpu_supports("avx2")) {
         benchmark::RegisterBenchmark("transformQuadrat/Avx2", Bench::transformQuadrat, &Ntt::kAvx2)
             ->Apply(Bench::transformGroessen);
-    else
+        benchmark::RegisterBenchmark("transformQuadrat/Avx2Lang", Bench::transformQuadrat, &Ntt::kAvx2Lang)
+            ->Apply(Bench::transformGroessen);
+    } else
 #endif
         std::fprintf(stderr, "This processor has no AVX2: the AVX2 transform is left out.\n");
     Bench::Uebergaenge bericht;

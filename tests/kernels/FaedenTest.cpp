@@ -225,7 +225,8 @@ TEST(Faeden, LineareDurchlaeufeJedeFadenzahlGleich) {
 // factor transformed for the one product, and squares that way. When the run
 // is not instrumented, the lengths from kNttPaesseAb on too, where one thread
 // takes those passes as well, one row and nine, and the longest rows and past
-// the longest (their exactness is NttTest's).
+// the longest (their exactness is NttTest's); the lengths on several threads
+// with the long primes too.
 TEST(Faeden, TransformJedeFadenzahlGleich) {
     std::mt19937_64 zufall(13);
     std::vector<std::size_t> laengen = {std::size_t{1} << 19, std::size_t{1} << 20, std::size_t{3} << 15,
@@ -252,10 +253,13 @@ TEST(Faeden, TransformJedeFadenzahlGleich) {
         // that is cheap, and once where it takes the passes.
         const bool mitGmp = laenge <= std::size_t{1} << 20 || laenge == kNttPaesseAb;
         const mpz_class ab = mitGmp ? gmpProdukt(a, b) : mpz_class();
-        for (const Ntt::Rechenwerk* r : rechenwerke()) {
-            // The slower one where the processor has both, at the shortest
+        for (const Ntt::Rechenwerk* r : alleRechenwerke()) {
+            // The slower ones where the processor has both, at the shortest
             // row with passes over memory only.
-            if (r != &Ntt::standardRechenwerk() && laenge != std::size_t{1} << 19) continue;
+            const Ntt::Rechenwerk& standard = Ntt::standardRechenwerk();
+            if (r != &standard && r != standard.lang && laenge != std::size_t{1} << 19) continue;
+            // The long primes take the same passes; on several threads only.
+            if (r == standard.lang && laenge >= kNttPaesseAb) continue;
             const auto einFaden = produkteBei(1, *r);
             if (mitGmp) {
                 EXPECT_EQ(wert(einFaden[0]), ab) << r->name << ", " << laenge;
@@ -267,7 +271,7 @@ TEST(Faeden, TransformJedeFadenzahlGleich) {
         }
     }
     if (!kSanitizer) {
-        const Limbfolge a = operand(zufall, Ntt::kMaxZeile / 2 + 1, Muster::Zufall);
+        const Limbfolge a = operand(zufall, Ntt::kKurzerSatz.maxZeile() / 2 + 1, Muster::Zufall);
         setzeFaeden(1);
         const Limbfolge einFaden = quadrat(a);
         setzeFaeden(verfuegbareKerne());

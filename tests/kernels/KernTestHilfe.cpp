@@ -40,4 +40,16 @@ std::vector<const Ntt::Rechenwerk*> rechenwerke() {
     return r;
 }
 
+std::vector<const Ntt::Rechenwerk*> langeRechenwerke() {
+    std::vector<const Ntt::Rechenwerk*> r;
+    for (const Ntt::Rechenwerk* kurz : rechenwerke()) r.push_back(kurz->lang);
+    return r;
+}
+
+std::vector<const Ntt::Rechenwerk*> alleRechenwerke() {
+    std::vector<const Ntt::Rechenwerk*> r = rechenwerke();
+    for (const Ntt::Rechenwerk* lang : langeRechenwerke()) r.push_back(lang);
+    return r;
+}
+
 }  // namespace LangZahlRechnen::Kern::Test

@@ -24,7 +24,10 @@ mpz_class gmpWurzel(std::span<const Limb> a);
 enum class Muster { Zufall, AlleNeunen, Laeufe };
 Limbfolge operand(std::mt19937_64& zufall, std::size_t n, Muster muster);
 
-// The transform's instruction sets that this processor runs.
+// The transform's instruction sets that this processor runs, with the short
+// primes; with the long ones; both.
 std::vector<const Ntt::Rechenwerk*> rechenwerke();
+std::vector<const Ntt::Rechenwerk*> langeRechenwerke();
+std::vector<const Ntt::Rechenwerk*> alleRechenwerke();
 
 }  // namespace LangZahlRechnen::Kern::Test

@@ -1,11 +1,13 @@
-// The transform product on its own: both instruction sets against GMP and
-// against each other, on power-of-two lengths and on lengths of several rows
-// (c 2^k, c odd), the products that wrap around modulo B^L - 1, and the
-// lengths at the limit of the primes, where the coefficients are largest;
-// and the twiddle tables against their definition.
+// The transform product on its own: both instruction sets with both sets of
+// primes against GMP and against each other, on power-of-two lengths and on
+// lengths of several rows (c 2^k, c odd), the products that wrap around
+// modulo B^L - 1, and the lengths at the limit of the short primes, where the
+// coefficients are largest; the transform of the long primes and the twiddle
+// tables against their definitions.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -34,15 +36,17 @@ mpz_class rest(const mpz_class& x, const mpz_class& m) {
 // root of unity (w^h = -1), as GMP's powers give it: w^j with Shoup's
 // companion floor(w^j 2^32 / p) below kNttMontgomeryAb, w^j 2^32 mod p alone
 // from there on, for the three primes up to the level past the change of
-// form. Every factor of the short levels, a spread of the long ones'.
+// form, of both sets. Every factor of the short levels, a spread of the long
+// ones'.
 TEST(Ntt, DrehfaktorenWieDefiniert) {
     const std::size_t laenge = 4 * kNttMontgomeryAb;
-    for (std::size_t prim = 0; prim < 3; ++prim) {
-        const Ntt::Primzahl& q = Ntt::kPrimzahlen[prim];
+    for (std::size_t prim = 0; prim < 6; ++prim) {
+        const Ntt::Primsatz& satz = prim < 3 ? Ntt::kKurzerSatz : Ntt::kLangerSatz;
+        const Ntt::Primzahl& q = satz.primzahlen[prim % 3];
         const mpz_class p = q.p;
-        const Ntt::Drehfaktoren& tafel = Ntt::drehfaktoren(prim, laenge);
+        const Ntt::Drehfaktoren& tafel = Ntt::drehfaktoren(satz, prim % 3, laenge);
         for (std::size_t h = 1; h <= laenge / 2; h *= 2) {
-            SCOPED_TRACE("prime " + std::to_string(prim) + ", level " + std::to_string(h));
+            SCOPED_TRACE("prime " + std::to_string(q.p) + ", level " + std::to_string(h));
             const Ntt::Stufe& s = tafel.stufe(h);
             const bool montgomery = Ntt::inMontgomeryForm(h);
             ASSERT_EQ(s.ws == nullptr, montgomery);
@@ -67,15 +71,71 @@ TEST(Ntt, DrehfaktorenWieDefiniert) {
     }
 }
 
-TEST(Ntt, BeideRechenwerkeExaktUndGleich) {
+// The forward transform of the long primes against its definition: the
+// scalar kernels leave X_k = sum_j x_j w^(jk), w = einheitswurzel(n), at the
+// bit reversal of k, AVX2 the same values in an order of its own; below 4p
+// for the prime under 10^9 / 2, whose limbs reach past 2p, below p for those
+// past 2^30 (Primzahl::schranke). The inverse stages with the forward
+// factors then give n x_(-j mod n), below 8p or 2p.
+TEST(Ntt, LangePrimzahlenTransformationWieDefiniert) {
+    std::mt19937_64 zufall(15);
+    for (const Ntt::Rechenwerk* r : langeRechenwerke()) {
+        for (const std::size_t n :
+             {std::size_t{64}, std::size_t{128}, std::size_t{256}, std::size_t{512}, std::size_t{1024}}) {
+            for (std::size_t prim = 0; prim < 3; ++prim) {
+                const Ntt::Primzahl& q = Ntt::kLangerSatz.primzahlen[prim];
+                const std::uint32_t p = q.p;
+                const std::uint64_t schranke = std::uint64_t{q.schranke()} * p;
+                SCOPED_TRACE(std::string(r->name) + ", p " + std::to_string(p) + ", n " + std::to_string(n));
+                std::vector<std::uint32_t> x(n);
+                for (std::uint32_t& v : x) v = static_cast<std::uint32_t>(zufall() % kBasis);
+                x[0] = kBasis - 1;
+                std::vector<std::uint32_t> y = x, soll(n), ist(n);
+                const Ntt::Drehfaktoren& t = Ntt::drehfaktoren(Ntt::kLangerSatz, prim, n);
+                r->vorwaerts(y.data(), n, q, t);
+                const std::uint32_t w = q.einheitswurzel(n);
+                for (std::size_t k = 0; k < n; ++k) {
+                    const std::uint32_t wk = Ntt::potenz(w, k, p);
+                    std::uint32_t wjk = 1, summe = 0;
+                    for (std::size_t j = 0; j < n; ++j, wjk = Ntt::mulmod(wjk, wk, p))
+                        summe = static_cast<std::uint32_t>(
+                            (summe + std::uint64_t{Ntt::mulmod(x[j] % p, wjk, p)}) % p);
+                    soll[k] = summe;
+                }
+                const unsigned bits = static_cast<unsigned>(std::countr_zero(n));
+                for (std::size_t k = 0; k < n; ++k) {
+                    ASSERT_LT(y[k], schranke) << k;
+                    std::size_t umgekehrt = 0;
+                    for (unsigned b = 0; b < bits; ++b) umgekehrt |= (k >> b & 1) << (bits - 1 - b);
+                    ist[r == &Ntt::kSkalarLang ? umgekehrt : k] = y[k] % p;
+                }
+                if (r != &Ntt::kSkalarLang) {
+                    std::ranges::sort(ist);
+                    std::ranges::sort(soll);
+                }
+                for (std::size_t k = 0; k < n; ++k) EXPECT_EQ(ist[k], soll[k]) << k;
+                r->rueckwaerts(y.data(), n, q, t);
+                for (std::size_t j = 0; j < n; ++j) {
+                    ASSERT_LT(y[j], 2 * schranke) << j;
+                    ASSERT_EQ(y[j] % p, Ntt::mulmod(static_cast<std::uint32_t>(n), x[(n - j) % n] % p, p))
+                        << j;
+                }
+            }
+        }
+    }
+}
+
+TEST(Ntt, AlleRechenwerkeExaktUndGleich) {
     std::mt19937_64 zufall(9);
-    for (const std::size_t laenge : {64, 128, 256, 512, 4096, 1 << 15, 3 * 64, 5 * 256, 9 * 1024, 31 * 64}) {
+    for (const std::size_t laenge :
+         {64, 128, 256, 512, 4096, 1 << 15, 3 * 64, 5 * 256, 9 * 1024, 17 * 256, 25 * 256, 31 * 64}) {
         // Factors filling the length exactly (la + lb - 1 = laenge) and a square,
         // by two spectra and by a factor transformed for the one product.
         const Limbfolge a = operand(zufall, laenge / 2, Muster::Zufall);
         const Limbfolge b = operand(zufall, laenge / 2 + 1, Muster::Laeufe);
         std::vector<Limbfolge> ergebnisse;
-        for (const Ntt::Rechenwerk* r : rechenwerke()) {
+        for (const Ntt::Rechenwerk* r : alleRechenwerke()) {
+            if (!Ntt::istLaenge(laenge, *r)) continue;  // 31 rows: the short primes alone
             const Spektrum sa(a, laenge, *r), sb(b, laenge, *r);
             Limbfolge produkt(a.size() + b.size()), quadrat(2 * a.size()), einmal(a.size() + b.size()),
                 einmalQuadrat(2 * a.size());
@@ -113,8 +173,8 @@ TEST(Ntt, SpektrumWiederverwendetUndVerbraucht) {
 
 TEST(Ntt, ZyklischModuloBHochLMinus1) {
     std::mt19937_64 zufall(11);
-    for (const Ntt::Rechenwerk* r : rechenwerke()) {
-        for (const std::size_t laenge : {64, 1024, 1 << 14, 3 * 64, 7 * 1024}) {
+    for (const Ntt::Rechenwerk* r : alleRechenwerke()) {
+        for (const std::size_t laenge : {64, 1024, 1 << 14, 3 * 64, 7 * 1024, 25 * 512}) {
             const mpz_class modul = [&] {
                 mpz_class m = Orakel::potenzVonB(laenge);
                 m -= 1;
@@ -153,19 +213,28 @@ TEST(Ntt, ZeilenRaenderWieGmp) {
         std::size_t laenge, la, lb;
     };
     // 3 rows: tiles of 2048 columns, pieces of 1024; 9 rows: 512 for both;
-    // 31 rows: 256.
+    // 17 and 25 rows (the most of the long primes): 128; 31 rows (the most of
+    // the short ones): 256.
     const Fall faelle[] = {
-        {3 * 4096, 1000, 1100},          {3 * 4096, 4096 + 37, 3001},
-        {3 * 4096, 2049, 2047},          {3 * 4096, 6144, 6145},
-        {9 * 2048, 5000, 4500},          {9 * 2048, 333, 9217 + 1},
-        {31 * 1024, 300, 200},           {31 * 1024, 5 * 1024 + 77, 7 * 1024 + 3},
+        {3 * 4096, 1000, 1100},
+        {3 * 4096, 4096 + 37, 3001},
+        {3 * 4096, 2049, 2047},
+        {3 * 4096, 6144, 6145},
+        {9 * 2048, 5000, 4500},
+        {9 * 2048, 333, 9217 + 1},
+        {17 * 1024, 8 * 1024 + 5, 9 * 1024 - 5},
+        {25 * 1024, 300, 200},
+        {25 * 1024, 25 * 512, 25 * 512},
+        {31 * 1024, 300, 200},
+        {31 * 1024, 5 * 1024 + 77, 7 * 1024 + 3},
         {31 * 1024, 31 * 512, 31 * 512},
     };
     std::mt19937_64 zufall(14);
     for (const Fall& f : faelle) {
         const Limbfolge a = operand(zufall, f.la, Muster::Zufall), b = operand(zufall, f.lb, Muster::Laeufe);
         const mpz_class ab = gmpProdukt(a, b), aa = gmpProdukt(a, a);
-        for (const Ntt::Rechenwerk* r : rechenwerke()) {
+        for (const Ntt::Rechenwerk* r : alleRechenwerke()) {
+            if (!Ntt::istLaenge(f.laenge, *r)) continue;
             const Spektrum sa(a, f.laenge, *r), sb(b, f.laenge, *r);
             Limbfolge produkt(a.size() + b.size()), einmal(a.size() + b.size()),
                 nacheinander(a.size() + b.size()), quadrat(2 * a.size());
@@ -207,32 +276,36 @@ TEST(Ntt, ZeilenRaenderWieGmp) {
 }
 
 // The column products of several rows against their definition, z_r = sum
-// x_s y_(r-s mod c) 2^-32 mod p, products and squares, for every c (the
-// schoolbook product below the Karatsuba threshold, one level or two, even
-// and uneven splits, the sums that need the first step of the reduction and
-// those that do not), each prime and residues anywhere in [0, 2p): random
-// ones, and columns all at the ends of the range and next to p/2, where the
-// signed values and their sums are largest.
+// x_s y_(r-s mod c) 2^-32 mod p, products and squares, for every c of each
+// set (the schoolbook product below the Karatsuba threshold, one level or
+// two, even and uneven splits, the sums that need the first step of the
+// reduction and those that do not; the long primes past 2^30 by their own
+// schoolbook product), each prime and residues anywhere in [0, k p), the
+// bound of its forward transforms (2p for the short primes): random ones, and
+// columns all at the ends of the range and next to p/2, where the signed
+// values and their sums are largest.
 TEST(Ntt, SpaltenproduktWieDefiniert) {
     constexpr std::size_t kSpalten = 24;
     std::mt19937_64 zufall(12);
-    for (const Ntt::Rechenwerk* r : rechenwerke()) {
-        for (const Ntt::Primzahl& q : Ntt::kPrimzahlen) {
+    for (const Ntt::Rechenwerk* r : alleRechenwerke()) {
+        for (const Ntt::Primzahl& q : r->satz->primzahlen) {
             const std::uint32_t p = q.p, invR = Ntt::inverse(static_cast<std::uint32_t>((1ull << 32) % p), p);
+            // The forward transforms' bound k p (Primzahl::schranke).
+            const std::uint64_t schranke = std::uint64_t{q.schranke()} * p;
             // Columns 8 .. 15 x = y, the largest positive sums among them;
             // 16 .. 23 the largest negative ones and others of mixed sign.
             const std::uint32_t h = p / 2;
-            const std::vector<std::uint32_t> xe = {0, 1,     h,     h + 1,     p - 1, p, p + h, 2 * p - 1,
-                                                   h, h + 1, p + h, 2 * p - 1, h,     0, p,     1},
-                                             ye = {0,         1,         h,     h + 1,    p - 1, p,
-                                                   p + h,     2 * p - 1, h + 1, h,        h + 1, 1,
-                                                   p + h + 1, 2 * p - 1, p + h, 2 * p - 1};
-            for (std::size_t c = 1; c <= Ntt::kMaxZeilen; c += 2) {
+            const auto oben = static_cast<std::uint32_t>(schranke - 1);
+            const std::vector<std::uint32_t> xe = {0, 1,     h,     h + 1, p - 1, p, p + h, oben,
+                                                   h, h + 1, p + h, oben,  h,     0, p,     1},
+                                             ye = {0,     1, h,     h + 1, p - 1,     p,    p + h, oben,
+                                                   h + 1, h, h + 1, 1,     p + h + 1, oben, p + h, oben};
+            for (std::size_t c = 1; c <= r->satz->maxZeilen; c += 2) {
                 std::vector<std::uint32_t> x(c * kSpalten), y(c * kSpalten), z(c * kSpalten);
                 for (std::size_t i = 0; i < x.size(); ++i) {
                     const std::size_t j = i % kSpalten;
-                    x[i] = j < 8 ? static_cast<std::uint32_t>(zufall() % (2 * p)) : xe[j - 8];
-                    y[i] = j < 8 ? static_cast<std::uint32_t>(zufall() % (2 * p)) : ye[j - 8];
+                    x[i] = static_cast<std::uint32_t>((j < 8 ? zufall() : xe[j - 8]) % schranke);
+                    y[i] = static_cast<std::uint32_t>((j < 8 ? zufall() : ye[j - 8]) % schranke);
                 }
                 // A product, then in place; a square (y = x), then in place.
                 for (const int fall : {0, 1, 2, 3}) {
@@ -270,8 +343,9 @@ void pruefeNeunenQuadrat(const Limbfolge& quadrat, std::size_t n) {
 }
 
 // Rows of 2 and 4 kNttMontgomeryAb take twiddle factors of both forms, in
-// stages of their own and the two in one radix-4 stage: each Rechenwerk
-// squares B^n - 1 as its closed form says, and random limbs as the other does.
+// stages of their own and the two in one radix-4 stage: each Rechenwerk, with
+// either set of primes, squares B^n - 1 as its closed form says, and random
+// limbs as the others do.
 TEST(Ntt, BeideFormenDerDrehfaktoren) {
     if (kSanitizer) GTEST_SKIP() << "transforms of millions of values on the portable kernels";
     std::mt19937_64 zufall(12);
@@ -279,7 +353,7 @@ TEST(Ntt, BeideFormenDerDrehfaktoren) {
         const std::size_t n = laenge / 2;
         const Limbfolge neunen(n, kBasis - 1), a = operand(zufall, n, Muster::Zufall);
         std::vector<Limbfolge> quadrate;
-        for (const Ntt::Rechenwerk* r : rechenwerke()) {
+        for (const Ntt::Rechenwerk* r : alleRechenwerke()) {
             SCOPED_TRACE(std::string(r->name) + ", length " + std::to_string(laenge));
             Limbfolge quadrat(2 * n), zufallsQuadrat(2 * n);
             Ntt::quadrat(quadrat, neunen, laenge, Ergebnis::Exakt, *r);
@@ -295,8 +369,9 @@ TEST(Ntt, BeideFormenDerDrehfaktoren) {
 // n (B - 1)^2; one limb more takes several rows.
 TEST(Ntt, LaengsteZeileUndDarueber) {
     if (kSanitizer) GTEST_SKIP() << "hundreds of megabytes of transforms";
-    EXPECT_GT(Ntt::laengeFuer(Ntt::kMaxZeile + 1), Ntt::kMaxZeile);
-    for (const std::size_t n : {Ntt::kMaxZeile / 2, Ntt::kMaxZeile / 2 + 1}) {
+    const std::size_t zeile = Ntt::kKurzerSatz.maxZeile();
+    EXPECT_GT(Ntt::laengeFuer(zeile + 1), zeile);
+    for (const std::size_t n : {zeile / 2, zeile / 2 + 1}) {
         const Limbfolge neunen(n, kBasis - 1);
         Limbfolge quadrat(2 * n);
         quadriere(quadrat, neunen);

@@ -271,7 +271,9 @@ TEST(Radiziere, AnteileSteigenBisEins) {
 // about its level: beside the root and its residue (8 bytes a limb of n) the
 // split holds the half's sum, its Karatsuba level and the quarter's spectrum
 // (2 + 2 + 6 bytes) where the transform held one spectrum (12), nine tenths
-// of the whole; the full square alone (8) counted four fifths. Past it the
+// of the whole, and less the long primes' tables, which the split's shorter
+// transforms do not take (0.82 GB), 85 %; the full square alone (8) counted
+// four fifths. Past it the
 // need told lies below the peak that sqrt 2 was measured to reach on 15
 // threads, so that no run that fits is refused, and close to it, so that one
 // that cannot fit is refused rather than killed.
@@ -282,11 +284,11 @@ TEST(Wurzelbedarf, ZaehltDasQuadratUeberDieLaengsteTransformationHinaus) {
     };
     const std::size_t davor = bedarf(Ntt::kMaxLaenge - 1);
     for (std::size_t k = Ntt::kMaxLaenge; k <= Ntt::kMaxLaenge + 8; ++k)
-        EXPECT_GE(bedarf(k), davor / 100 * 88) << k << " limbs";
+        EXPECT_GE(bedarf(k), davor / 100 * 84) << k << " limbs";
     struct Messung {
         std::size_t stellen, kib;  // peak resident set to a file: 3 * 10^9 root only, 10^10 both lines
     };
-    for (const Messung m : {Messung{3'000'000'000, 7'548'772}, Messung{10'000'000'000, 18'137'388}}) {
+    for (const Messung m : {Messung{3'000'000'000, 7'548'772}, Messung{10'000'000'000, 20'268'852}}) {
         const std::size_t gemessen = m.kib * 1024, b = bedarf(m.stellen / 9 + 1);
         EXPECT_LE(b, gemessen) << m.stellen << " places";
         EXPECT_GE(b, gemessen / 100 * 80) << m.stellen << " places";
