@@ -234,6 +234,9 @@ void FeldDifferenz(TLangzahl& r, const TLangzahl& a, const TLangzahl& b) {
     if (!lb.empty() && (la.empty() || vb + lb.size() > va + la.size())) throw Fehler::bereich();
     const std::uint64_t unten = lb.empty() ? va : std::min(va, vb);
     const auto laenge = static_cast<std::size_t>(va + la.size() - unten);
+    // The free ranges that the computations of a and b left written go back
+    // as the difference is written, rather than stay beside it.
+    const Kern::Schreibgrenze grenze(0);
     auto limbs = Intern::neueLimbs(laenge);
     const auto nullen = static_cast<std::size_t>(va - unten);
     Kern::fuelle({limbs.get(), nullen}, 0);
