@@ -103,6 +103,13 @@ bool lagereAus(bool an) noexcept;
 std::uint64_t auslagerungFrei() noexcept;
 int auslagerungsfehler() noexcept;
 
+// The memory a run may hold while its blocks are on disk: its products take
+// transforms only as long as their working set fits in a share of it, and
+// the longer ones go by Karatsuba's split, each piece within it, so that the
+// strided passes of a transform keep to pages in memory. UINT64_MAX, the
+// default, for no bound; not while a computation runs.
+void setzeArbeitsspeicher(std::uint64_t bytes) noexcept;
+
 // f(), with running out of memory (std::bad_alloc) raised as Fehler::speicher().
 template <class F>
 decltype(auto) alsSpeicherfehler(F&& f) {

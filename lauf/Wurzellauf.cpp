@@ -111,25 +111,32 @@ std::uint64_t zufallszahl() {
 }
 
 // The module's blocks go to disk while it stands, where the run's Ablage
-// says so: refused before the run starts where it must go there and the
-// folder's disk has less than `bytes` free.
+// says so, its transforms bounded by `speicher`, the memory the run may hold
+// (setzeArbeitsspeicher): refused before the run starts where it must go
+// there and the folder's disk has less free than `bytes()` gives, the
+// address space of the run under that bound.
 class Platte {
 public:
-    Platte(Ablage ablage, std::uint64_t bytes)
+    Platte(Ablage ablage, std::uint64_t speicher, const std::function<std::uint64_t()>& bytes)
         : an_(ablage == Ablage::Platte || ablage == Ablage::PlatteOderSpeicher) {
         if (!an_) return;
+        LangZahlRechnen::setzeArbeitsspeicher(speicher);
+        const std::uint64_t brauchts = bytes();
         const std::uint64_t frei = plattePlatzHaken ? plattePlatzHaken() : LangZahlRechnen::auslagerungFrei();
-        if (bytes > frei) {
+        if (brauchts > frei) {
             an_ = false;
+            LangZahlRechnen::setzeArbeitsspeicher(kVoll);
             if (ablage == Ablage::PlatteOderSpeicher) return;
             throw Auslagerungsfehler("Zu wenig Platz zum Auslagern: Der Lauf braucht dort " +
-                                         megabyte(bytes, true) + ", frei sind " + megabyte(frei, false),
+                                         megabyte(brauchts, true) + ", frei sind " + megabyte(frei, false),
                                      0);
         }
         LangZahlRechnen::lagereAus(true);
     }
     ~Platte() {
-        if (an_) LangZahlRechnen::lagereAus(false);
+        if (!an_) return;
+        LangZahlRechnen::lagereAus(false);
+        LangZahlRechnen::setzeArbeitsspeicher(kVoll);
     }
 
     // f(), with a block that the disk refused raised as Auslagerungsfehler
@@ -166,11 +173,14 @@ Wurzelergebnis rechnung(std::string_view radikand, std::string_view nachkommaste
     if (nk > (kVoll - radikandStellen) / 2) throw Fehler::speicher();
     // The text holds digits alone by now: the radicand is 0 where they are all zeros.
     const bool null = radikand.find_first_not_of('0') == std::string_view::npos;
-    const Speicherbedarf bedarf = speicherbedarf(null ? 0 : radikandStellen, nk, zeilenImSpeicher);
+    const auto schaetzung = [&] { return speicherbedarf(null ? 0 : radikandStellen, nk, zeilenImSpeicher); };
+    const Speicherbedarf bedarf = schaetzung();
     if (bedarf.geschrieben == kVoll || bedarf.adressraum == kVoll) throw Fehler::speicher();
     Ablage ablage = Ablage::Speicher;
+    std::uint64_t speicher = kVoll;
     if (bedarf.geschrieben > kOhnePruefungBis) {
         const FreierSpeicher frei = speicherFreiHaken ? speicherFreiHaken() : speicherFrei();
+        speicher = frei.speicher;
         if (bedarf.adressraum > frei.adressraum) throw Fehler::speicher();
         // Turning the disk on, which makes no block yet, says whether a folder is open.
         const bool platteOffen = LangZahlRechnen::lagereAus(true);
@@ -190,7 +200,7 @@ Wurzelergebnis rechnung(std::string_view radikand, std::string_view nachkommaste
     // those less one.
     const std::uint64_t stellen = radikandStellen + 2 * nk;
     if (!null) begleiter.zeilenAngekuendigt(stellen / 2 + stellen % 2, stellen - 1);
-    const Platte platte(ablage, bedarf.adressraum);
+    const Platte platte(ablage, speicher, [&] { return schaetzung().adressraum; });
     platte.waehrend([&] {
         TLangzahl rest;
         {

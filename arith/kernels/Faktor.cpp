@@ -5,6 +5,7 @@
 
 #include "Linearzeit.hpp"
 #include "Multiplikation.hpp"
+#include "Transformgrenze.hpp"
 
 namespace LangZahlRechnen::Kern {
 
@@ -87,7 +88,7 @@ void multipliziereZuletzt(const Ziel& r, Faktor& x, const std::function<void()>&
 void multipliziereZyklisch(std::span<Limb> r, Faktor& x, Faktor& y) {
     const std::size_t laenge = r.size();
     assert(laenge >= x.x_.size() && laenge >= y.x_.size() && getrennt(r, x.x_) && getrennt(r, y.x_));
-    if (transformLohnt(std::min(x.x_.size(), y.x_.size()), &x == &y) && laenge <= Ntt::kMaxLaenge &&
+    if (transformLohnt(std::min(x.x_.size(), y.x_.size()), &x == &y) && transformPasst(laenge) &&
         Ntt::laengeFuer(laenge) == laenge) {
         Faktor::transformiert(r, x, y, laenge, Ntt::Ergebnis::Zyklisch);
         Faktor::verwendet(x, y);
@@ -99,7 +100,7 @@ void multipliziereZyklisch(std::span<Limb> r, Faktor& x, Faktor& y) {
         fuelle(r.subspan(n), 0);
         return;
     }
-    if (laenge > Ntt::kMaxLaenge && laenge % 2 == 0) {  // past the transform: no full product held
+    if (!transformPasst(laenge) && laenge % 2 == 0) {  // past the transform: no full product held
         multipliziereKaratsubaZyklisch(r, x.x_, y.x_);
         Faktor::verwendet(x, y);
         return;
@@ -112,7 +113,7 @@ void multipliziereZyklisch(std::span<Limb> r, Faktor& x, Faktor& y) {
 
 std::size_t zyklischeLaenge(std::size_t n) {
     if (!transformLohnt(n, true)) return n;
-    return n <= Ntt::kMaxLaenge ? Ntt::laengeFuer(n) : n + n % 2;
+    return transformPasst(n) ? Ntt::laengeFuer(n) : n + n % 2;
 }
 
 }  // namespace LangZahlRechnen::Kern

@@ -9,6 +9,7 @@
 #include "Multiplikation.hpp"
 #include "Ntt.hpp"
 #include "Parallel.hpp"
+#include "Transformgrenze.hpp"
 
 namespace LangZahlRechnen::Kern {
 namespace {
@@ -63,16 +64,16 @@ void multipliziereStueckweise(std::span<Limb> r, std::span<const Limb> a, std::s
 }  // namespace
 
 bool mitTransform(std::size_t na, std::size_t nb, bool quadrat) {
-    return transformLohnt(std::min(na, nb), quadrat) && na + nb - 1 <= Ntt::kMaxLaenge;
+    return transformLohnt(std::min(na, nb), quadrat) && transformPasst(na + nb - 1);
 }
 
 void multipliziereNtt(std::span<Limb> r, std::span<const Limb> a, std::span<const Limb> b) {
-    assert(r.size() == a.size() + b.size() && r.size() <= Ntt::kMaxLaenge + 1);
+    assert(r.size() == a.size() + b.size() && transformPasst(r.size() - 1));
     Ntt::produktNacheinander(r, a, b, Ntt::laengeFuer(a.size() + b.size() - 1));
 }
 
 void quadriereNtt(std::span<Limb> r, std::span<const Limb> a) {
-    assert(r.size() == 2 * a.size() && r.size() <= Ntt::kMaxLaenge + 1);
+    assert(r.size() == 2 * a.size() && transformPasst(r.size() - 1));
     Ntt::quadrat(r, a, Ntt::laengeFuer(2 * a.size() - 1));
 }
 
@@ -88,7 +89,7 @@ void multipliziere(std::span<Limb> r, std::span<const Limb> a, std::span<const L
     } else if (a.size() >= 2 * b.size()) {
         multipliziereUnbalanciert(r, a, b);
     } else {
-        // Past the longest transform: the halves fit.
+        // Past the longest transform allowed: three half-size products.
         multipliziereKaratsuba(r, a, b);
     }
 }

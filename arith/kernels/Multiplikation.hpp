@@ -35,10 +35,10 @@ constexpr bool transformLohnt(std::size_t kuerzer, bool quadrat) {
 }
 
 // Whether a product of na and nb limbs takes the transform: it pays, and the
-// product fits the longest transform.
+// product fits the longest transform allowed (Transformgrenze.hpp).
 bool mitTransform(std::size_t na, std::size_t nb, bool quadrat);
 
-// The transform product; a.size() + b.size() - 1 <= Ntt::kMaxLaenge.
+// The transform product; transformPasst(a.size() + b.size() - 1).
 void multipliziereNtt(std::span<Limb> r, std::span<const Limb> a, std::span<const Limb> b);
 void quadriereNtt(std::span<Limb> r, std::span<const Limb> a);
 

@@ -124,6 +124,17 @@ inline constexpr std::size_t kNttKachelnAb = 5;
 //   kalibrierung-bench --benchmark_filter='zeilenQuadrat' --benchmark_repetitions=3
 inline constexpr std::size_t kNttZeilenAb = std::size_t{1} << 16;
 
+// While the memory of a run is bounded (setzeArbeitsspeicher, Transformgrenze.hpp),
+// the transforms of one product may hold this share of it, in percent; the rest
+// is left to the numbers the run holds beside them, whose pages the system
+// writes out and reads back.
+//   mirtabo-cli 2 1000000000 --root-only --scratch in 1 and 2 GiB memory control groups, against 25 and 75
+inline constexpr std::size_t kTransformAnteilProzent = 50;
+// Nor does the bound go below this transform length, whose working set of 2 MiB
+// any run has: shorter pieces would cost Karatsuba's levels and save no memory.
+//   Chosen, not measured.
+inline constexpr std::size_t kKuerzesteTransformgrenze = std::size_t{1} << 16;
+
 // The column products of a transform of several rows (NttTransformation.hpp)
 // split their polynomials by Karatsuba from this many coefficients on,
 // products and squares.

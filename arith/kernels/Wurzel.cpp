@@ -63,6 +63,7 @@
 #include "Multiplikation.hpp"
 #include "Ntt.hpp"
 #include "Schwellen.hpp"
+#include "Transformgrenze.hpp"
 #include "Vorrat.hpp"
 #include "Wurzelanteil.hpp"
 
@@ -351,7 +352,7 @@ Zahl korrigiere(Zahl& s, const Radikand& a) {
 // The range the root reserves for its largest step: three spectra of the
 // root's length.
 std::size_t groessterSchrittBytes(std::size_t k) {
-    return k >= kNttSchwelle ? 3 * Ntt::spektrumBytes(std::min(k, Ntt::kMaxLaenge)) : 0;
+    return k >= kNttSchwelle ? 3 * Ntt::spektrumBytes(std::min(k, laengsteTransformation())) : 0;
 }
 
 // What quadriere of n limbs holds beside its operand and its square, and the
@@ -399,9 +400,8 @@ Quadratbedarf zyklischesQuadratBedarf(std::size_t n) noexcept {
 // few of its limbs are held.
 Wurzelbedarf wurzelbedarf(std::size_t k) noexcept {
     const std::size_t n = zyklischeLaenge(k + 1);
-    const bool transformiert =
-        k + 1 >= kNttQuadratSchwelle && n <= Ntt::kMaxLaenge && Ntt::laengeFuer(n) == n;
-    const Quadratbedarf split = n > Ntt::kMaxLaenge ? zyklischesQuadratBedarf(n) : Quadratbedarf{0, 0};
+    const bool transformiert = k + 1 >= kNttQuadratSchwelle && transformPasst(n) && Ntt::laengeFuer(n) == n;
+    const Quadratbedarf split = !transformPasst(n) ? zyklischesQuadratBedarf(n) : Quadratbedarf{0, 0};
     const std::size_t statt = transformiert  ? Ntt::spektrumBytes(n)
                               : split.laenge ? split.bytes
                                              : 2 * (k + 1) * sizeof(Limb);

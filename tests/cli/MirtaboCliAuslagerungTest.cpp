@@ -159,8 +159,8 @@ TEST_F(MirtaboCliAuslagerung, PlatteZuKleinOderVollIstMeldungOhneErgebnis) {
     const struct {
         std::string umgebung, meldung;
     } faelle[] = {
-        {"MIRTABO_PLATTE=1", "Zu wenig Platz zum Auslagern: Der Lauf braucht dort 18 MB, frei sind 0 MB.\n"},
-        {"", "Zu wenig Platz zum Auslagern: Der Lauf braucht dort 18 MB, frei sind 1 MB.\n"},
+        {"MIRTABO_PLATTE=1", "Zu wenig Platz zum Auslagern: Der Lauf braucht dort 7 MB, frei sind 0 MB.\n"},
+        {"", "Zu wenig Platz zum Auslagern: Der Lauf braucht dort 7 MB, frei sind 1 MB.\n"},
         {"MIRTABO_PLATTE=1000000000000",
          "Das Auslagern auf die Platte ist gescheitert: Auf dem Gerät ist kein Speicherplatz mehr "
          "verfügbar.\n"},
@@ -197,9 +197,9 @@ TEST_F(MirtaboCliAuslagerung, AusgabeOhnePlatzIstMeldungVorDemLauf) {
          {},
          "Zu wenig Platz für die Datei '" + ausgabe +
              "': Die Zeilen brauchen mindestens 901 MB, frei sind 733 MB.\n"},
-        {{"2", "100000000", "--scratch", ordner.string()},
+        {{"2", "200000000", "--scratch", ordner.string()},
          {kKnapp},
-         "Zu wenig Platz zum Auslagern: Der Lauf braucht dort 516 MB, frei sind 433 MB.\n"},
+         "Zu wenig Platz zum Auslagern: Der Lauf braucht dort 314 MB, frei sind 133 MB.\n"},
     };
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.argumente[1]);
