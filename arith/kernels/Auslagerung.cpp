@@ -26,6 +26,7 @@ int ordnerFd = -1;                   // the folder, opened with O_PATH; -1 for n
 std::vector<Abbildung> abbildungen;  // the mapped blocks
 std::atomic<bool> an{false};
 std::atomic<int> ersterFehler{0};
+std::atomic<unsigned> imSpeicher{0};  // the ImSpeicher living with `an`
 
 // A new unnamed file in the folder, open for reading and writing; -1 with
 // errno set where there is none. A kernel that does not know O_TMPFILE takes
@@ -91,9 +92,19 @@ std::uint64_t auslagerungFrei() noexcept {
 
 int auslagerungsfehler() noexcept { return ersterFehler; }
 
+ImSpeicher::ImSpeicher(bool an) noexcept : an_(an) {
+    if (an_) ++imSpeicher;
+}
+
+ImSpeicher::~ImSpeicher() {
+    if (an_) --imSpeicher;
+}
+
+bool lagertAus() noexcept { return an && imSpeicher == 0; }
+
 void* nimmAusgelagert(std::size_t bytes) {
     assert(bytes > 0);
-    if (!an) return nullptr;
+    if (!lagertAus()) return nullptr;
     const std::size_t laenge = seitenGross(bytes);
     std::lock_guard halt(sperre);
     if (ordnerFd < 0) return nullptr;

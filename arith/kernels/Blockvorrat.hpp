@@ -2,7 +2,8 @@
 // process; a test makes its own to see what it keeps and gives back.
 //
 // Blocks are cut from the free ranges of the allocations made so far, the
-// smallest range that holds the request first and from its low end, and join
+// smallest range that holds the request first and from its low end, of the
+// place the request asks for (a file while lagertAus(), memory otherwise), and join
 // their neighbours again when freed: the pages they touched are touched
 // already, while the sizes of a square root's temporaries grow with its
 // precision, so the blocks of a step reuse the pages of the step before, and
@@ -90,7 +91,8 @@ private:
     struct Block {
         char* zeiger = nullptr;
         std::size_t bytes = 0;
-        char* bereich = nullptr;  // the start of the allocation it is part of
+        char* bereich = nullptr;   // the start of the allocation it is part of
+        bool ausgelagert = false;  // whether that allocation is a file (Auslagerung.hpp)
     };
     // An allocation's pages of kSeite, from the one its start lies in, the
     // first and the last perhaps only in part: for each, how many blocks in

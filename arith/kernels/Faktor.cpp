@@ -26,6 +26,7 @@ void Faktor::verwendet(Faktor& x, Faktor& y) noexcept {
 }
 
 void Faktor::transformiert(std::span<Limb> r, Faktor& x, Faktor& y, std::size_t laenge, Ntt::Ergebnis e) {
+    const TransformImSpeicher speicher;
     const auto gehalten = [laenge](const Faktor& f) {
         return f.spektrum_ && f.spektrum_->laenge() == laenge;
     };
@@ -75,6 +76,7 @@ void multipliziereZuletzt(const Ziel& r, Faktor& x, const std::function<void()>&
     assert(&x != &y && x.verwendungen_ <= 1 && y.verwendungen_ <= 1);
     const std::size_t n = x.x_.size() + y.x_.size();
     if (mitTransform(x.x_.size(), y.x_.size(), false) && !x.spektrum_ && !y.spektrum_) {
+        const TransformImSpeicher speicher;
         Ntt::produktNacheinander(r, x.x_, xFrei, y.x_, yFrei, Ntt::laengeFuer(n - 1));
         x.x_ = y.x_ = {};
         x.verwendungen_ = y.verwendungen_ = 0;

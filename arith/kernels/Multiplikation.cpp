@@ -69,11 +69,13 @@ bool mitTransform(std::size_t na, std::size_t nb, bool quadrat) {
 
 void multipliziereNtt(std::span<Limb> r, std::span<const Limb> a, std::span<const Limb> b) {
     assert(r.size() == a.size() + b.size() && transformPasst(r.size() - 1));
+    const TransformImSpeicher speicher;
     Ntt::produktNacheinander(r, a, b, Ntt::laengeFuer(a.size() + b.size() - 1));
 }
 
 void quadriereNtt(std::span<Limb> r, std::span<const Limb> a) {
     assert(r.size() == 2 * a.size() && transformPasst(r.size() - 1));
+    const TransformImSpeicher speicher;
     Ntt::quadrat(r, a, Ntt::laengeFuer(2 * a.size() - 1));
 }
 

@@ -15,6 +15,7 @@ namespace {
 constexpr std::uint64_t kBytesJeWert = 2 * 3 * 4 + 2 * 4;
 
 std::atomic<std::size_t> laengste{Ntt::kMaxLaenge};
+std::atomic<bool> begrenzt{false};
 
 }  // namespace
 
@@ -25,7 +26,10 @@ bool transformPasst(std::size_t n) {
     return n <= grenze && Ntt::laengeFuer(n) <= grenze;
 }
 
+bool transformBegrenzt() noexcept { return begrenzt.load(std::memory_order_relaxed); }
+
 void setzeArbeitsspeicher(std::uint64_t bytes) noexcept {
+    begrenzt.store(bytes != UINT64_MAX, std::memory_order_relaxed);
     const std::uint64_t werte = bytes / 100 * kTransformAnteilProzent / kBytesJeWert;
     laengste.store(static_cast<std::size_t>(
                        std::clamp<std::uint64_t>(werte, kKuerzesteTransformgrenze, Ntt::kMaxLaenge)),

@@ -11,6 +11,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "Auslagerung.hpp"
+
 namespace LangZahlRechnen::Kern {
 
 // The longest transform length a product may take now, at most Ntt::kMaxLaenge.
@@ -30,5 +32,21 @@ bool transformPasst(std::size_t n);
 // kKuerzesteTransformgrenze. UINT64_MAX (the default) for no bound.
 // Not while products run.
 void setzeArbeitsspeicher(std::uint64_t bytes) noexcept;
+
+// Whether a bound is set: setzeArbeitsspeicher of less than UINT64_MAX.
+bool transformBegrenzt() noexcept;
+
+// Around a product by transform: where a bound is set, the blocks the cache
+// gives while it lives stay in memory though the run keeps its blocks on
+// disk (ImSpeicher). The bound keeps them within a share of the memory, and
+// the transforms' strided passes, which dirty every page of their spectra
+// again and again, are then never written out to the files and read back.
+class TransformImSpeicher {
+public:
+    TransformImSpeicher() noexcept : speicher_(transformBegrenzt()) {}
+
+private:
+    ImSpeicher speicher_;
+};
 
 }  // namespace LangZahlRechnen::Kern

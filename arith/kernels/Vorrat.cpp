@@ -61,13 +61,16 @@ void* Blockvorrat::nimm(std::size_t bytes) {
     std::lock_guard sperre(mutex_);
     vergeben_.reserve(vergeben_.size() + 1);  // before anything can be lost
     frei_.reserve(frei_.size() + vergeben_.size() + 1);
+    const bool ausgelagert = lagertAus();
     auto bester = frei_.end();
     for (auto it = frei_.begin(); it != frei_.end(); ++it) {
-        if (it->bytes >= laenge && (bester == frei_.end() || it->bytes < bester->bytes)) bester = it;
+        if (it->bytes >= laenge && it->ausgelagert == ausgelagert &&
+            (bester == frei_.end() || it->bytes < bester->bytes))
+            bester = it;
     }
     Block block;
     if (bester != frei_.end()) {
-        block = {bester->zeiger, laenge, bester->bereich};
+        block = {bester->zeiger, laenge, bester->bereich, ausgelagert};
         bester->zeiger += laenge;
         bester->bytes -= laenge;
         if (bester->bytes == 0) frei_.erase(bester);
@@ -101,7 +104,9 @@ void Blockvorrat::gib(void* zeiger) noexcept {
 void Blockvorrat::reserviere(std::size_t bytes) {
     const std::size_t laenge = belegt(bytes);
     std::lock_guard sperre(mutex_);
-    if (std::any_of(frei_.begin(), frei_.end(), [&](const Block& b) { return b.bytes >= laenge; })) return;
+    if (std::any_of(frei_.begin(), frei_.end(),
+                    [&](const Block& b) { return b.bytes >= laenge && b.ausgelagert == lagertAus(); }))
+        return;
     frei_.reserve(frei_.size() + vergeben_.size() + 1);
     legeZurueck(neu(laenge));
 }
@@ -201,8 +206,9 @@ Blockvorrat::Block Blockvorrat::neu(std::size_t bytes) {
     void* ausgelagert = nimmAusgelagert(bytes);
     char* zeiger = static_cast<char*>(ausgelagert != nullptr ? ausgelagert : frisch(bytes));
     seiten_.push_back(std::move(seiten));
-    groesse_.push_back({zeiger, bytes, zeiger});
-    return {zeiger, bytes, zeiger};
+    const Block block{zeiger, bytes, zeiger, ausgelagert != nullptr};
+    groesse_.push_back(block);
+    return block;
 }
 
 // Into the free ranges, which stay in order of address, joined with its free

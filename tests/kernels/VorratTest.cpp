@@ -10,8 +10,12 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
 #include <vector>
 
+#include "Auslagerung.hpp"
 #include "Blockvorrat.hpp"
 #include "Umgebung.hpp"
 #include "Vorrat.hpp"
@@ -121,6 +125,64 @@ TEST(Vorrat, GibtUnterDerGrenzeDieSeitenFreierBereicheZurueck) {
         vorrat.gib(c);
         if (begrenzt) vorrat.hebeAuf(32 * kMiB);
     }
+}
+
+// Whether the page at `zeiger` is mapped from a file, by /proc/self/maps.
+bool ausDatei(const void* zeiger) {
+    std::ifstream karte("/proc/self/maps");
+    const auto adresse = reinterpret_cast<std::uintptr_t>(zeiger);
+    for (std::string zeile; std::getline(karte, zeile);) {
+        std::istringstream felder(zeile);
+        std::uintptr_t von = 0, bis = 0;
+        char strich = 0;
+        std::string rechte, versatz, geraet;
+        unsigned long inode = 0;
+        felder >> std::hex >> von >> strich >> bis >> rechte >> versatz >> geraet >> std::dec >> inode;
+        if (adresse >= von && adresse < bis) return inode != 0;
+    }
+    return false;
+}
+
+// With the files on, a block is cut only from the ranges of its place: one
+// asked for while an ImSpeicher lives with `an` is memory, not a piece of the
+// file range beside it, which serves the blocks asked for without it; an
+// ImSpeicher without `an` changes nothing.
+TEST(Vorrat, BloeckeNurAusBereichenIhresOrts) {
+    constexpr std::size_t kMiB = std::size_t{1} << 20;
+    std::string ordner = ::testing::TempDir() + "vorratXXXXXX";
+    ASSERT_NE(mkdtemp(ordner.data()), nullptr);
+    ASSERT_EQ(oeffneAuslagerung(ordner), 0);
+    ASSERT_TRUE(lagereAus(true));
+    {
+        Blockvorrat vorrat;
+        auto* datei = static_cast<char*>(vorrat.nimm(4 * kMiB));
+        vorrat.gib(datei);
+        const auto inDatei = [datei](void* block) {
+            return block >= datei && block < datei + 4 * kMiB && ausDatei(block);
+        };
+        void* erster = vorrat.nimm(kMiB);  // keeps the file's allocation from going back
+        EXPECT_TRUE(inDatei(erster));
+        void* ohne = nullptr;
+        void* speicher = nullptr;
+        {
+            const ImSpeicher aus(false);
+            EXPECT_TRUE(lagertAus());
+            ohne = vorrat.nimm(kMiB);
+            const ImSpeicher an(true);
+            EXPECT_FALSE(lagertAus());
+            speicher = vorrat.nimm(kMiB);
+        }
+        EXPECT_TRUE(inDatei(ohne));
+        EXPECT_FALSE(inDatei(speicher));
+        EXPECT_FALSE(ausDatei(speicher));
+        EXPECT_TRUE(lagertAus());
+        void* danach = vorrat.nimm(kMiB);
+        EXPECT_TRUE(inDatei(danach));
+        for (void* block : {erster, ohne, speicher, danach}) vorrat.gib(block);
+    }
+    lagereAus(false);
+    EXPECT_EQ(oeffneAuslagerung(""), 0);
+    rmdir(ordner.c_str());
 }
 
 #if defined(MIRTABO_TEST_ASAN)
