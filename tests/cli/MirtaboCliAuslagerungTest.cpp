@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <thread>
 
 namespace {
@@ -238,16 +239,26 @@ TEST_F(MirtaboCliAuslagerung, SeiteDieDiePlatteNichtLiefertIstMeldungOhneErgebni
     Aufruf a = aufrufMit({"2", "3000000", "--scratch", ordner.string(), "--output", ausgabe.string()});
     a.umgebung = {kKnapp};
     a.signalBeiAbbildung = ordner.string() + "/";
+    // Every file of the folder that the run maps is cut to nothing as it is
+    // seen, until the run ends: a block that goes back unread would not fault.
     a.beiAbbildung = [&](int pid) {
-        std::ifstream abbildungen("/proc/" + std::to_string(pid) + "/maps");
-        for (std::string zeile; std::getline(abbildungen, zeile);) {
-            if (zeile.find(a.signalBeiAbbildung) == std::string::npos) continue;
-            const std::string bereich = zeile.substr(0, zeile.find(' '));
-            const int fd = open(("/proc/" + std::to_string(pid) + "/map_files/" + bereich).c_str(), O_RDWR);
-            ASSERT_GE(fd, 0) << bereich;
-            EXPECT_EQ(ftruncate(fd, 0), 0);
-            close(fd);
-            return;
+        std::set<std::string> gekuerzt;
+        const auto ende = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        for (bool laeuft = true; laeuft && std::chrono::steady_clock::now() < ende;) {
+            std::ifstream abbildungen("/proc/" + std::to_string(pid) + "/maps");
+            laeuft = false;  // a process that has ended maps nothing
+            for (std::string zeile; std::getline(abbildungen, zeile);) {
+                laeuft = true;
+                if (zeile.find(a.signalBeiAbbildung) == std::string::npos) continue;
+                const std::string bereich = zeile.substr(0, zeile.find(' '));
+                if (!gekuerzt.insert(bereich).second) continue;
+                const int fd =
+                    open(("/proc/" + std::to_string(pid) + "/map_files/" + bereich).c_str(), O_RDWR);
+                if (fd < 0) continue;  // unmapped since the line was read
+                EXPECT_EQ(ftruncate(fd, 0), 0);
+                close(fd);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     };
     const Ergebnis e = cli(a, MIRTABO_CLI_KNAPP);
