@@ -105,9 +105,10 @@ int auslagerungsfehler() noexcept;
 
 // The memory a run may hold while its blocks are on disk: its products take
 // transforms only as long as their working set fits in a share of it, and
-// the longer ones go by Karatsuba's split, each piece within it, so that the
-// strided passes of a transform keep to pages in memory. UINT64_MAX, the
-// default, for no bound; not while a computation runs.
+// the longer ones go by Karatsuba's split, each piece within it; the blocks
+// of a transform stay in memory, so that its strided passes never go through
+// the files. UINT64_MAX, the default, for no bound; not while a computation
+// runs.
 void setzeArbeitsspeicher(std::uint64_t bytes) noexcept;
 
 // f(), with running out of memory (std::bad_alloc) raised as Fehler::speicher().

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
-#include <limits>
+#include <cstdint>
 
 #include "Ntt.hpp"
 #include "Schwellen.hpp"

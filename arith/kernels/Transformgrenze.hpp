@@ -1,8 +1,9 @@
 // The longest transform a product takes: Ntt::kMaxLaenge, or less while the
 // memory of the run is bounded (setzeArbeitsspeicher), so that a run that
-// keeps its blocks on disk takes no transform whose working set outgrows the
-// memory it has, which would read and write the spectra's pages through the
-// files on every strided pass. The products past it go by Karatsuba's split
+// keeps its blocks on disk takes no transform whose working set outgrows a
+// share of the memory it has: the transforms' blocks then stay in memory
+// (TransformImSpeicher), where their strided passes neither read pages back
+// nor have them written out. The products past it go by Karatsuba's split
 // (Karatsuba.cpp), whose pieces run one after another, each within the
 // bound, with the operands and results between them read and written in
 // sequence. Safe from any number of threads.
