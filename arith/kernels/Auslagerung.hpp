@@ -1,12 +1,14 @@
 // Blocks of the block cache kept on disk rather than in memory: while it is
 // switched on, every allocation the cache makes is a file of its own in a
-// chosen folder (but where an ImSpeicher asks for memory), mapped into the process (MAP_SHARED), so that the
-// system writes its pages to the disk and reads them back as memory runs short instead of refusing the run.
-// The files are made unnamed (O_TMPFILE): no name ever appears in the folder, and the system frees a file
-// with its last mapping, however the process ends, SIGKILL included. Each file's whole size is reserved on
-// the disk as it is made (fallocate), so that a disk too full for a block is an allocation failure, not a
-// fault when a page is first written. The mappings take no access hint (bench/vergleich/README.md says why).
-// Safe from any number of threads.
+// chosen folder (but where an ImSpeicher asks for memory), mapped into the
+// process (MAP_SHARED), so that the system writes its pages to the disk and
+// reads them back as memory runs short instead of refusing the run. The files
+// are made unnamed (O_TMPFILE): no name ever appears in the folder, and the
+// system frees a file with its last mapping, however the process ends, SIGKILL
+// included. Each file's whole size is reserved on the disk as it is made
+// (fallocate), so that a disk too full for a block is an allocation failure,
+// not a fault when a page is first written. The mappings take no access hint
+// (bench/vergleich/README.md says why). Safe from any number of threads.
 #pragma once
 
 #include <cstddef>

@@ -3,8 +3,8 @@
 //
 // Blocks are cut from the free ranges of the allocations made so far, the
 // smallest range that holds the request first and from its low end, of the
-// place the request asks for (a file while lagertAus(), memory otherwise), and join
-// their neighbours again when freed: the pages they touched are touched
+// place the request asks for (a file while lagertAus(), memory otherwise),
+// and join their neighbours again when freed: the pages they touched are touched
 // already, while the sizes of a square root's temporaries grow with its
 // precision, so the blocks of a step reuse the pages of the step before, and
 // reserviere makes one range ahead for the largest step. The cache is sized
