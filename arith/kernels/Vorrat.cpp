@@ -103,9 +103,10 @@ void Blockvorrat::gib(void* zeiger) noexcept {
 
 void Blockvorrat::reserviere(std::size_t bytes) {
     const std::size_t laenge = belegt(bytes);
+    const bool ausgelagert = lagertAus();
     std::lock_guard sperre(mutex_);
     if (std::any_of(frei_.begin(), frei_.end(),
-                    [&](const Block& b) { return b.bytes >= laenge && b.ausgelagert == lagertAus(); }))
+                    [&](const Block& b) { return b.bytes >= laenge && b.ausgelagert == ausgelagert; }))
         return;
     frei_.reserve(frei_.size() + vergeben_.size() + 1);
     legeZurueck(neu(laenge));

@@ -400,8 +400,9 @@ Quadratbedarf zyklischesQuadratBedarf(std::size_t n) noexcept {
 // few of its limbs are held.
 Wurzelbedarf wurzelbedarf(std::size_t k) noexcept {
     const std::size_t n = zyklischeLaenge(k + 1);
-    const bool transformiert = k + 1 >= kNttQuadratSchwelle && transformPasst(n) && Ntt::laengeFuer(n) == n;
-    const Quadratbedarf split = !transformPasst(n) ? zyklischesQuadratBedarf(n) : Quadratbedarf{0, 0};
+    const bool passt = transformPasst(n);
+    const bool transformiert = k + 1 >= kNttQuadratSchwelle && passt && Ntt::laengeFuer(n) == n;
+    const Quadratbedarf split = !passt ? zyklischesQuadratBedarf(n) : Quadratbedarf{0, 0};
     const std::size_t statt = transformiert  ? Ntt::spektrumBytes(n)
                               : split.laenge ? split.bytes
                                              : 2 * (k + 1) * sizeof(Limb);
